@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/affine_transform.h"
+#include "engine/base/color.h"
+#include "engine/base/rect.h"
+#include "engine/render/blend_mode.h"
+#include "engine/render/texture.h"
+
+namespace stage {
+
+// What one draw needs besides the picture.
+struct DrawStyle {
+  uint8_t opacity = 255;
+  Color3B tint = Color3B::white();  // multiplies the picture
+  BlendMode blend = BlendMode::Normal;
+};
+
+// A drawing target in design units: one pixel per unit, origin at the bottom-left.
+class Canvas {
+ public:
+  Canvas(int width, int height);
+
+  int width() const;
+  int height() const;
+
+  // Fills everything with a colour, ignoring the clip.
+  void clear(Color4B color);
+  // Draws a picture whose local space has its origin at the picture's bottom-left corner and one unit
+  // per pixel; `toCanvas` maps that space to the canvas.
+  void drawTexture(const Texture& texture, const AffineTransform& toCanvas, const DrawStyle& style);
+  // Draws only `region` of the picture (local units, origin bottom-left), placed as in drawTexture.
+  void drawTextureRegion(const Texture& texture, const Rect& region, const AffineTransform& toCanvas,
+                         const DrawStyle& style);
+  // Covers a box (canvas units) with a colour blended over what is there.
+  void fillRect(const Rect& box, Color4B color);
+  // Restricts later draws to a box (intersected with the current clip) until the matching popClip.
+  void pushClip(const Rect& box);
+  void popClip();
+
+  // The pixel at design point (x, y), unpremultiplied.
+  Color4B pixelAt(int x, int y) const;
+  // The pixels themselves; a texture drawn elsewhere shows this canvas's current content.
+  const RefPtr<Texture>& texture() const;
+
+ private:
+  RefPtr<Texture> target_;
+  std::vector<Rect> clips_;
+};
+
+}  // namespace stage

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/color.h"
+#include "engine/base/ref.h"
+
+union pixman_image;
+
+namespace stage {
+
+// A picture in memory: premultiplied ARGB32 pixels, rows from the top. Shared by reference counting;
+// a canvas and the texture made from it see the same pixels.
+class Texture : public Ref {
+ public:
+  // A new transparent picture of the given pixel size.
+  Texture(int width, int height);
+  // Takes over a pixman image (a8r8g8b8, premultiplied).
+  explicit Texture(pixman_image* image);
+  ~Texture() override;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The pixel at column x, row y (row 0 at the top), unpremultiplied; transparent outside.
+  Color4B pixel(int x, int y) const;
+  // The underlying image, for the renderer only.
+  pixman_image* image() const { return image_; }
+  // Incremented on every change through a canvas, so cached copies (tinted, rotated) can tell they are stale.
+  uint64_t generation() const { return generation_; }
+  void touch() { ++generation_; }
+
+ private:
+  pixman_image* image_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace stage
