@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stage {
+
+// Finds asset files by bare name: each root folder is tried with each search folder, in order.
+class FileUtils {
+ public:
+  // Folders that hold the search folders (an asset pack); tried in order.
+  void setRoots(std::vector<std::string> roots);
+  const std::vector<std::string>& roots() const { return roots_; }
+  // Appends search folders after the existing ones (a folder may also be "" for the root itself).
+  void addSearchFolders(const std::vector<std::string>& folders);
+  const std::vector<std::string>& searchFolders() const { return folders_; }
+
+  // The full path of the first existing file named `name`; nullopt when none exists. A name that is
+  // absolute, or climbs out with "..", is refused.
+  std::optional<std::string> fullPathFor(const std::string& name) const;
+  // The bytes of the named asset; nullopt when it is missing or unreadable.
+  std::optional<std::vector<uint8_t>> readAsset(const std::string& name) const;
+
+ private:
+  std::vector<std::string> roots_;
+  std::vector<std::string> folders_;
+};
+
+}  // namespace stage
