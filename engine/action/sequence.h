@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/action/action.h"
+
+namespace stage {
+
+// Runs actions one after another; time left over by one is handed to the next in the same frame.
+class Sequence : public Action {
+ public:
+  explicit Sequence(std::vector<RefPtr<Action>> actions);
+  void start(Node* target) override;
+  double step(double dt) override;
+
+ private:
+  std::vector<RefPtr<Action>> actions_;
+  size_t current_ = 0;
+};
+
+}  // namespace stage

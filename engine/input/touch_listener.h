@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/base/ref.h"
+#include "engine/input/touch.h"
+
+namespace stage {
+
+// Receives one finger at a time. It claims a touch by returning true from onBegan and then gets that
+// touch's moves and its end (or cancellation).
+class TouchListener : public Ref {
+ public:
+  static RefPtr<TouchListener> create();
+
+  // Return true to claim the touch; an unset handler claims nothing.
+  std::function<bool(const Touch&)> onBegan;
+  std::function<void(const Touch&)> onMoved;
+  std::function<void(const Touch&)> onEnded;
+  // A claimed touch interrupted by the platform; without this handler the listener gets onEnded at the
+  // touch's last point instead.
+  std::function<void(const Touch&)> onCancelled;
+
+  // A swallowing listener that claims a touch keeps it from the listeners below.
+  void setSwallowTouches(bool swallow) { swallow_ = swallow; }
+  bool swallowsTouches() const { return swallow_; }
+  // A disabled listener gets nothing; a touch that began while it was disabled never reaches it.
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isEnabled() const { return enabled_; }
+
+ private:
+  bool swallow_ = false;
+  bool enabled_ = true;
+};
+
+}  // namespace stage

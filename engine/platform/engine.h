@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/audio/audio_engine.h"
+#include "engine/platform/ad_bridge.h"
+#include "engine/platform/director.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/texture_cache.h"
+
+namespace stage {
+
+class Host;
+
+// The engine context a host owns: the director, asset lookup and pictures, plus the audio engine and ad
+// bridge the host installs. Creating one makes it the current context until it is destroyed.
+class Engine {
+ public:
+  explicit Engine(Size screenSize);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  Director& director() { return director_; }
+  FileUtils& files() { return files_; }
+  TextureCache& textures() { return textures_; }
+  // The installed audio engine; a silent one until the host installs its own.
+  AudioEngine& audio();
+  void setAudio(AudioEngine* audio) { audio_ = audio; }
+  // The installed ad bridge; one that does nothing until the host installs its own.
+  AdBridge& ads();
+  void setAds(AdBridge* ads) { ads_ = ads; }
+  // The host running this context, or null.
+  Host* host() const { return host_; }
+  void setHost(Host* host) { host_ = host; }
+
+ private:
+  FileUtils files_;
+  TextureCache textures_;
+  AudioEngine* audio_ = nullptr;
+  AdBridge* ads_ = nullptr;
+  Host* host_ = nullptr;
+  Engine* previous_ = nullptr;
+  // Last, so that scenes go before the pictures and files they use.
+  Director director_;
+};
+
+// The current engine context (the most recently created one still alive). Using it with none alive is a
+// programming error and aborts with a message.
+Engine& currentEngine();
+// True while an engine context exists.
+bool hasCurrentEngine();
+
+}  // namespace stage
