@@ -1,6 +1,7 @@
 #include "engine/audio/recording/recording_audio.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace stage {
