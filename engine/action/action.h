@@ -20,6 +20,10 @@ class Action : public Ref {
   virtual double step(double dt) = 0;
   // True once the action has finished.
   bool isDone() const { return done_; }
+  // Called when the action is dropped before it finishes: it does nothing more, even within the step
+  // that is running it.
+  virtual void stop() { stopped_ = true; }
+  bool isStopped() const { return stopped_; }
   // The node the action runs on (null before it starts).
   Node* target() const { return target_; }
   // A number to find or stop the action by.
@@ -32,6 +36,7 @@ class Action : public Ref {
  private:
   Node* target_ = nullptr;
   bool done_ = false;
+  bool stopped_ = false;
   int tag_ = -1;
 };
 

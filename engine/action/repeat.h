@@ -13,6 +13,7 @@ class Repeat : public Action {
   Repeat(RefPtr<Action> action, uint32_t times);
   void start(Node* target) override;
   double step(double dt) override;
+  void stop() override;
 
  protected:
   // For RepeatForever.
@@ -23,6 +24,8 @@ class Repeat : public Action {
   uint32_t times_ = 0;
   bool forever_ = false;
   uint32_t rounds_ = 0;
+  // Time the current round has taken so far.
+  double roundTime_ = 0;
 };
 
 // Runs an action again and again until it is stopped.

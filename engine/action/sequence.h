@@ -13,6 +13,7 @@ class Sequence : public Action {
   explicit Sequence(std::vector<RefPtr<Action>> actions);
   void start(Node* target) override;
   double step(double dt) override;
+  void stop() override;
 
  private:
   std::vector<RefPtr<Action>> actions_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,16 +49,25 @@ class EventDispatcher {
     RefPtr<L> listener;
     Node* node;
   };
+  struct Claim {
+    Binding<TouchListener> binding;
+    // The listener's disable count when it claimed: a change means it was disabled meanwhile.
+    uint32_t disables;
+  };
   struct ActiveTouch {
     Touch touch;
-    std::vector<RefPtr<TouchListener>> claimants;
+    std::vector<Claim> claimants;
   };
+  using TouchHandler = std::function<void(const Touch&)> TouchListener::*;
+
   // Bindings whose nodes are in the scene at `root`, topmost drawn first.
   template <class L>
-  std::vector<Binding<L>> inPriorityOrder(Node* root, const std::vector<Binding<L>>& bindings) const;
-  bool stillBound(const TouchListener* listener) const;
-  bool stillBound(const KeyListener* listener) const;
-  void deliver(const std::function<void(const Touch&)> TouchListener::*handler, bool endsTouch);
+  static std::vector<Binding<L>> inPriorityOrder(Node* root, const std::vector<Binding<L>>& bindings);
+  // True while the listener is still bound, enabled and its node is in a running scene.
+  template <class L>
+  static bool live(const Binding<L>& binding, const std::vector<Binding<L>>& bindings);
+  // Gives the active touch to each claimant still live; a claimant no longer live is dropped.
+  void deliver(TouchHandler handler);
 
   std::vector<Binding<TouchListener>> touchListeners_;
   std::vector<Binding<KeyListener>> keyListeners_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/base/ref.h"
@@ -25,12 +26,18 @@ class TouchListener : public Ref {
   void setSwallowTouches(bool swallow) { swallow_ = swallow; }
   bool swallowsTouches() const { return swallow_; }
   // A disabled listener gets nothing; a touch that began while it was disabled never reaches it.
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled) {
+    if (enabled_ && !enabled) ++disables_;
+    enabled_ = enabled;
+  }
   bool isEnabled() const { return enabled_; }
+  // How many times the listener has been disabled, so a touch it claimed can tell it was interrupted.
+  uint32_t disableCount() const { return disables_; }
 
  private:
   bool swallow_ = false;
   bool enabled_ = true;
+  uint32_t disables_ = 0;
 };
 
 }  // namespace stage

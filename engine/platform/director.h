@@ -83,6 +83,8 @@ class Director {
   EventDispatcher& eventDispatcher() { return events_; }
 
  private:
+  // False during a fade and once the app ends.
+  bool takesInput() const;
   void applyPendingSwitch();
   void finishTransition();
   void show(const RefPtr<Scene>& scene);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/audio/audio_engine.h"
 #include "engine/platform/ad_bridge.h"
 #include "engine/platform/director.h"
@@ -35,6 +37,8 @@ class Engine {
  private:
   FileUtils files_;
   TextureCache textures_;
+  std::unique_ptr<AudioEngine> inertAudio_;
+  std::unique_ptr<AdBridge> inertAds_;
   AudioEngine* audio_ = nullptr;
   AdBridge* ads_ = nullptr;
   Host* host_ = nullptr;

@@ -18,8 +18,9 @@ class ActionManager;
 class Canvas;
 class DrawQueue;
 class EventDispatcher;
+class UpdateScheduler;
 
-// A element of the scene graph: a transform, a look (opacity, tint, visibility) and ordered children.
+// An element of the scene graph: a transform, a look (opacity, tint, visibility) and ordered children.
 // Children are owned by their parent; a node's actions and listeners die with it.
 class Node : public Ref {
  public:
@@ -134,8 +135,8 @@ class Node : public Ref {
 
  private:
   void insertChild(Node* child);
-  void detachChild(Node* child);
-  void stopEverything();
+  // Stops the subtree's actions and updates (a node leaving the graph for good).
+  void cleanup();
 
   Vec2 position_;
   Vec2 anchor_;
@@ -153,12 +154,15 @@ class Node : public Ref {
   Node* parent_ = nullptr;
   std::vector<RefPtr<Node>> children_;
   bool running_ = false;
-  bool updateScheduled_ = false;
+  // The scheduler calling update(), once scheduleUpdate() was called.
+  UpdateScheduler* updates_ = nullptr;
   // The manager that holds this node's actions, once it has run one.
   ActionManager* actions_ = nullptr;
   // The dispatcher that holds listeners bound to this node, once one was added.
   EventDispatcher* listeners_ = nullptr;
+  friend class ActionManager;
   friend class EventDispatcher;
+  friend class UpdateScheduler;
 };
 
 }  // namespace stage

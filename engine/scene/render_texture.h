@@ -16,12 +16,13 @@ class RenderTexture : public Node {
   static RefPtr<RenderTexture> create(int width, int height);
   RenderTexture(int width, int height);
 
-  // Starts drawing into the canvas, keeping what is there.
-  void begin();
+  // Starts drawing into the canvas, keeping what is there. Draws happen at once, so begin and end only
+  // mark the span for the reader.
+  void begin() {}
   // Draws `node` and its subtree as the frame would, with the node's full node-to-world transform.
   void drawNode(Node& node);
   // Finishes drawing; the pixels are complete when it returns.
-  void end();
+  void end() {}
   // Fills the whole canvas with a colour (transparent erases everything).
   void clear(Color4B color);
   // The canvas itself (its texture() is what this node shows).
@@ -32,7 +33,6 @@ class RenderTexture : public Node {
 
  private:
   std::unique_ptr<Canvas> canvas_;
-  bool drawing_ = false;
 };
 
 }  // namespace stage

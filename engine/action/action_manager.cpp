@@ -1,0 +1,86 @@
+#include "engine/action/action_manager.h"
+
+#include <algorithm>
+
+#include "engine/scene/node.h"
+
+namespace stage {
+
+ActionManager::~ActionManager() {
+  for (Entry& e : entries_) {
+    if (e.action) e.target->actions_ = nullptr;
+  }
+}
+
+void ActionManager::add(const RefPtr<Action>& action, Node* target) {
+  if (!action || !target) return;
+  action->start(target);
+  entries_.push_back({action, target, updating_});
+}
+
+void ActionManager::remove(Action* action) {
+  for (Entry& e : entries_) {
+    if (e.action.get() == action) {
+      e.action->stop();
+      e.action.reset();
+    }
+  }
+  compact();
+}
+
+void ActionManager::removeAllFrom(const Node* target) {
+  for (Entry& e : entries_) {
+    if (e.action && e.target == target) {
+      e.action->stop();
+      e.action.reset();
+    }
+  }
+  compact();
+}
+
+void ActionManager::removeByTag(const Node* target, int tag) {
+  for (Entry& e : entries_) {
+    if (e.action && e.target == target && e.action->tag() == tag) {
+      e.action->stop();
+      e.action.reset();
+    }
+  }
+  compact();
+}
+
+Action* ActionManager::findByTag(const Node* target, int tag) const {
+  for (const Entry& e : entries_) {
+    if (e.action && e.target == target && e.action->tag() == tag && !e.action->isDone()) return e.action.get();
+  }
+  return nullptr;
+}
+
+size_t ActionManager::countFor(const Node* target) const {
+  return size_t(std::count_if(entries_.begin(), entries_.end(), [target](const Entry& e) {
+    return e.action && e.target == target && !e.action->isDone();
+  }));
+}
+
+void ActionManager::update(double dt) {
+  updating_ = true;
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    // Copies: the step may add entries (reallocating) or drop this one.
+    RefPtr<Action> action = entries_[i].action;
+    if (!action || entries_[i].startedDuringUpdate || !entries_[i].target->isRunning()) continue;
+    // A callback may remove the node; it stays alive until its action's step returns.
+    RefPtr<Node> target(entries_[i].target);
+    action->step(dt);
+    if (action->isDone() && entries_[i].action == action) entries_[i].action.reset();
+  }
+  for (Entry& e : entries_) e.startedDuringUpdate = false;
+  updating_ = false;
+  compact();
+}
+
+void ActionManager::compact() {
+  if (updating_) return;
+  std::erase_if(entries_, [](const Entry& e) { return !e.action; });
+}
+
+}  // namespace stage
