@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/base/color.h"
 #include "engine/base/rect.h"
 #include "engine/render/blend_mode.h"
+#include "engine/render/pixel_box.h"
 #include "engine/render/texture.h"
 
 namespace stage {
@@ -22,6 +24,9 @@ struct DrawStyle {
 class Canvas {
  public:
   Canvas(int width, int height);
+  ~Canvas();
+  Canvas(Canvas&&) noexcept;
+  Canvas& operator=(Canvas&&) noexcept;
 
   int width() const;
   int height() const;
@@ -31,7 +36,8 @@ class Canvas {
   // Draws a picture whose local space has its origin at the picture's bottom-left corner and one unit
   // per pixel; `toCanvas` maps that space to the canvas.
   void drawTexture(const Texture& texture, const AffineTransform& toCanvas, const DrawStyle& style);
-  // Draws only `region` of the picture (local units, origin bottom-left), placed as in drawTexture.
+  // Draws only `region` of the picture (local units, origin bottom-left), placed as in drawTexture: the
+  // region stays where it lies in the picture.
   void drawTextureRegion(const Texture& texture, const Rect& region, const AffineTransform& toCanvas,
                          const DrawStyle& style);
   // Covers a box (canvas units) with a colour blended over what is there.
@@ -46,8 +52,13 @@ class Canvas {
   const RefPtr<Texture>& texture() const;
 
  private:
+  struct Caches;
+  // The innermost clip, or the whole canvas.
+  PixelBox clipBox() const;
+
   RefPtr<Texture> target_;
-  std::vector<Rect> clips_;
+  std::vector<PixelBox> clips_;  // in image pixels, each already intersected with the one below
+  std::unique_ptr<Caches> caches_;
 };
 
 }  // namespace stage

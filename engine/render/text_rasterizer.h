@@ -1,10 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/base/color.h"
 #include "engine/base/size.h"

@@ -26,15 +26,16 @@ class Texture : public Ref {
   Color4B pixel(int x, int y) const;
   // The underlying image, for the renderer only.
   pixman_image* image() const { return image_; }
-  // Incremented on every change through a canvas, so cached copies (tinted, rotated) can tell they are stale.
+  // Changes on every change through a canvas, so cached copies (tinted, rotated) can tell they are stale.
+  // Values grow and are never shared by two textures, so a generation also names one picture's content.
   uint64_t generation() const { return generation_; }
-  void touch() { ++generation_; }
+  void touch();
 
  private:
   pixman_image* image_ = nullptr;
   int width_ = 0;
   int height_ = 0;
-  uint64_t generation_ = 0;
+  uint64_t generation_;
 };
 
 }  // namespace stage

@@ -1,0 +1,76 @@
+#include "engine/render/canvas.h"
+
+#include "engine/render/draw_placement.h"
+#include "engine/render/pixman_helpers.h"
+#include "engine/render/plain_compositor.h"
+#include "engine/render/tint_cache.h"
+
+namespace stage {
+
+struct Canvas::Caches {
+  TintCache tints;
+};
+
+Canvas::Canvas(int width, int height)
+    : target_(makeRef<Texture>(width, height)), caches_(std::make_unique<Caches>()) {}
+
+Canvas::~Canvas() = default;
+Canvas::Canvas(Canvas&&) noexcept = default;
+Canvas& Canvas::operator=(Canvas&&) noexcept = default;
+
+int Canvas::width() const { return target_->width(); }
+int Canvas::height() const { return target_->height(); }
+
+void Canvas::clear(Color4B color) {
+  if (!target_->image()) return;
+  PixmanImage fill = solidColor(color);
+  pixman_image_composite32(PIXMAN_OP_SRC, fill.get(), nullptr, target_->image(), 0, 0, 0, 0, 0, 0, width(),
+                           height());
+  target_->touch();
+}
+
+void Canvas::drawTexture(const Texture& texture, const AffineTransform& toCanvas, const DrawStyle& style) {
+  drawTextureRegion(texture, Rect(0, 0, float(texture.width()), float(texture.height())), toCanvas, style);
+}
+
+void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const AffineTransform& toCanvas,
+                               const DrawStyle& style) {
+  if (!target_->image() || !texture.image() || style.opacity == 0 || &texture == target_.get()) return;
+  const DrawPlacement placement =
+      DrawPlacement::compute(texture.width(), texture.height(), region, toCanvas, height());
+  if (!placement.drawable) return;
+  const PixelBox box = placement.destBox.intersect(clipBox());
+  if (box.empty()) return;
+  // Erasing uses only the picture's alpha, which a tint leaves alone.
+  const bool tinted = style.tint != Color3B::white() && style.blend != BlendMode::Erase;
+  const Texture& source = tinted ? *caches_->tints.tinted(texture, style.tint) : texture;
+  PlainCompositor::composite(target_->image(), source, placement, box, style.opacity, style.blend);
+  target_->touch();
+}
+
+void Canvas::fillRect(const Rect& box, Color4B color) {
+  if (!target_->image() || color.a == 0) return;
+  const PixelBox area =
+      pixelBoxOf(box, height()).intersect(clipBox());
+  if (area.empty()) return;
+  PixmanImage fill = solidColor(color);
+  pixman_image_composite32(PIXMAN_OP_OVER, fill.get(), nullptr, target_->image(), 0, 0, 0, 0, area.x0, area.y0,
+                           area.width(), area.height());
+  target_->touch();
+}
+
+void Canvas::pushClip(const Rect& box) {
+  clips_.push_back(pixelBoxOf(box, height()).intersect(clipBox()));
+}
+
+void Canvas::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+}
+
+Color4B Canvas::pixelAt(int x, int y) const { return target_->pixel(x, height() - 1 - y); }
+
+PixelBox Canvas::clipBox() const { return clips_.empty() ? PixelBox{0, 0, width(), height()} : clips_.back(); }
+
+const RefPtr<Texture>& Canvas::texture() const { return target_; }
+
+}  // namespace stage

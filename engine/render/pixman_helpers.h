@@ -1,0 +1,52 @@
+#pragma once
+
+#include <pixman.h>
+
+#include <cstdint>
+
+#include "engine/base/affine_transform.h"
+#include "engine/base/color.h"
+#include "engine/render/blend_mode.h"
+#include "engine/render/pixel_box.h"
+#include "engine/render/texture.h"
+
+namespace stage {
+
+// Owns one pixman image reference.
+class PixmanImage {
+ public:
+  PixmanImage() = default;
+  explicit PixmanImage(pixman_image_t* image) : image_(image) {}
+  PixmanImage(PixmanImage&& o) noexcept : image_(o.image_) { o.image_ = nullptr; }
+  PixmanImage& operator=(PixmanImage&& o) noexcept {
+    std::swap(image_, o.image_);
+    return *this;
+  }
+  ~PixmanImage() {
+    if (image_) pixman_image_unref(image_);
+  }
+  pixman_image_t* get() const { return image_; }
+  explicit operator bool() const { return image_ != nullptr; }
+
+ private:
+  pixman_image_t* image_ = nullptr;
+};
+
+// The pixman operator of a blend mode.
+pixman_op_t pixmanOperator(BlendMode blend);
+// A new image sharing `texture`'s pixels inside `box` (no copy); valid while the texture lives.
+PixmanImage viewOf(const Texture& texture, const PixelBox& box, pixman_format_code_t format = PIXMAN_a8r8g8b8);
+// A solid mask of the given alpha, or none for 255.
+PixmanImage opacityMask(uint8_t opacity);
+// A solid premultiplied colour.
+PixmanImage solidColor(Color4B color);
+// Sets on `image` the pixman transform (destination -> source) that undoes `toDest`, with bilinear filtering.
+void setInverseTransform(pixman_image_t* image, const AffineTransform& toDest);
+
+// x * y / 255 rounded, as pixman computes it.
+constexpr uint32_t mulUn8(uint32_t x, uint32_t y) {
+  const uint32_t t = x * y + 0x80;
+  return (t + (t >> 8)) >> 8;
+}
+
+}  // namespace stage

@@ -1,0 +1,38 @@
+#include "engine/render/texture_cache.h"
+
+#include <cstdio>
+
+#include "engine/render/png_codec.h"
+
+namespace stage {
+
+TextureCache::TextureCache(const FileUtils& files) : files_(files) {}
+
+RefPtr<Texture> TextureCache::get(const std::string& name) {
+  if (auto found = textures_.find(name); found != textures_.end()) return found->second;
+  requested_.insert(name);
+  RefPtr<Texture> texture;
+  if (const auto bytes = files_.readAsset(name); !bytes) {
+    std::fprintf(stderr, "stage: picture \"%s\" not found\n", name.c_str());
+  } else if (texture = decodePng(*bytes); !texture) {
+    std::fprintf(stderr, "stage: picture \"%s\" is not a readable PNG\n", name.c_str());
+  }
+  if (!texture) {
+    missing_.insert(name);
+    texture = makeRef<Texture>(0, 0);
+  }
+  textures_.emplace(name, texture);
+  return texture;
+}
+
+bool TextureCache::isLoaded(const std::string& name) {
+  get(name);
+  return !missing_.contains(name);
+}
+
+void TextureCache::clear() {
+  textures_.clear();
+  missing_.clear();
+}
+
+}  // namespace stage
