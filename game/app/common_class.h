@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/vec2.h"
+#include "engine/input/key_listener.h"
+#include "engine/input/touch_listener.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
+
+namespace game {
+
+// Tag of a modal child of an activity layer (the exit popup); while one is present the activity and the
+// overlay ignore touches.
+inline constexpr int kModalTag = 1010;
+
+// The overlay every activity carries: the level, Next and More buttons, the hint hand and the back key.
+// It is added to the activity layer, which is where it opens the exit popup.
+class CommonClass : public stage::Layer {
+ public:
+  static stage::RefPtr<CommonClass> create();
+  CommonClass();
+
+  // Shows the hint hand: mode 0 taps at `from`, 1 drags from `from` to `to`, any other drags there and
+  // back; each repeats for ever.
+  void showHint(stage::Vec2 from, stage::Vec2 to, int32_t mode);
+  // Takes the hint hand off the screen.
+  void hideHint();
+  // The activity is done: the level button goes and the Next button appears, pulsing.
+  void ViewComplete();
+
+  // The buttons, for activities that move them.
+  stage::Sprite* levelButton() const { return level_; }
+  stage::Sprite* nextButton() const { return next_; }
+  stage::Sprite* moreButton() const { return more_; }
+
+ private:
+  void keybackOn();
+  bool touchBegan(const stage::Touch& touch);
+  void backReleased();
+  bool popupOpen() const;
+  void openPopup();
+  void takeLevel();
+  void takeNext();
+  void takeMore();
+
+  stage::Sprite* level_ = nullptr;
+  stage::Sprite* next_ = nullptr;
+  stage::Sprite* more_ = nullptr;
+  stage::Sprite* hint_ = nullptr;
+  stage::RefPtr<stage::TouchListener> touches_;
+  // Once Next is taken the scene is about to change: a popup opened now would vanish with it.
+  bool leaving_ = false;
+};
+
+}  // namespace game
