@@ -28,6 +28,13 @@ void FileUtils::addSearchFolders(const std::vector<std::string>& folders) {
 }
 
 std::optional<std::string> FileUtils::fullPathFor(const std::string& name) const {
+  lookedUp_.insert(name);
+  auto path = find(name);
+  if (!path) notFound_.insert(name);
+  return path;
+}
+
+std::optional<std::string> FileUtils::find(const std::string& name) const {
   if (!isSafeAssetName(name)) return std::nullopt;
   static const std::vector<std::string> kRootOnly{""};
   const auto& folders = folders_.empty() ? kRootOnly : folders_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,17 @@ class FileUtils {
   // The bytes of the named asset; nullopt when it is missing or unreadable.
   std::optional<std::vector<uint8_t>> readAsset(const std::string& name) const;
 
+  // Every name looked up so far, and those that were not found: what an art pack must provide.
+  const std::set<std::string>& lookedUp() const { return lookedUp_; }
+  const std::set<std::string>& notFound() const { return notFound_; }
+
  private:
+  std::optional<std::string> find(const std::string& name) const;
+
   std::vector<std::string> roots_;
   std::vector<std::string> folders_;
+  mutable std::set<std::string> lookedUp_;
+  mutable std::set<std::string> notFound_;
 };
 
 }  // namespace stage
