@@ -21,7 +21,10 @@ uint64_t nextArrival() {
 
 RefPtr<Node> Node::create() { return makeRef<Node>(); }
 
-Node::Node() = default;
+Node::Node() {
+  static uint64_t nextSerial = 1;
+  serial_ = nextSerial++;
+}
 
 Node::~Node() {
   if (actions_) actions_->removeAllFrom(this);

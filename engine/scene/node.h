@@ -72,6 +72,8 @@ class Node : public Ref {
   // A number the game uses to find the node again.
   void setTag(int tag) { tag_ = tag; }
   int tag() const { return tag_; }
+  // A number unique to this node for the whole run (automation names nodes by it).
+  uint64_t serial() const { return serial_; }
 
   // Adds a child (at z-order 0 unless given, keeping its tag unless one is given).
   void addChild(Node* child);
@@ -82,7 +84,7 @@ class Node : public Ref {
   void addChild(const RefPtr<Node>& child, int z, int tag) { addChild(child.get(), z, tag); }
   // The first child with the tag, or null.
   Node* getChildByTag(int tag) const;
-  // Detaches a child; its actions stop and it leaves the running scene.
+  // Detaches a child; the actions and per-frame updates of its subtree stop and it leaves the scene.
   void removeChild(Node* child);
   void removeChildByTag(int tag);
   void removeAllChildren();
@@ -151,6 +153,7 @@ class Node : public Ref {
   uint64_t arrival_ = 0;
   float globalZ_ = 0;
   int tag_ = -1;
+  uint64_t serial_;
   Node* parent_ = nullptr;
   std::vector<RefPtr<Node>> children_;
   bool running_ = false;
