@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/base/vec2.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/blend_mode.h"
+#include "engine/render/texture.h"
+
+namespace stage {
+
+// What a particle emitter makes, as read from a particle plist (the XML format of the common particle
+// design tools). Angles are in degrees, sizes and distances in design units, times in seconds.
+struct ParticleDescription {
+  // How particles move: pushed by a speed and accelerations, or circling the source.
+  enum class Mode { Gravity, Radius };
+
+  // False for a missing or corrupt file: such a description emits nothing.
+  bool valid = false;
+  Mode mode = Mode::Gravity;
+  int maxParticles = 0;
+  // Seconds of emission; -1 for ever.
+  float duration = -1;
+  float lifespan = 0, lifespanVariance = 0;
+  // Direction of emission (gravity mode) or starting angle around the source (radius mode).
+  float angle = 0, angleVariance = 0;
+  Vec2 sourcePositionVariance;
+
+  // Gravity mode.
+  float speed = 0, speedVariance = 0;
+  Vec2 gravity;
+  float radialAcceleration = 0, radialAccelerationVariance = 0;
+  float tangentialAcceleration = 0, tangentialAccelerationVariance = 0;
+
+  // Radius mode.
+  float maxRadius = 0, maxRadiusVariance = 0;
+  float minRadius = 0, minRadiusVariance = 0;
+  float rotatePerSecond = 0, rotatePerSecondVariance = 0;
+
+  // Diameters; a finish size of -1 keeps the start size.
+  float startSize = 0, startSizeVariance = 0;
+  float finishSize = 0, finishSizeVariance = 0;
+  // Spin of each particle, clockwise.
+  float rotationStart = 0, rotationStartVariance = 0;
+  float rotationEnd = 0, rotationEndVariance = 0;
+  Color4F startColor, startColorVariance;
+  Color4F finishColor, finishColorVariance;
+
+  // OpenGL blend factors as written in the file, and the blend the canvas uses for them.
+  uint32_t blendSource = 1, blendDestination = 0x303;
+  BlendMode blend = BlendMode::Normal;
+
+  // The particle picture: embedded in the file, or else named.
+  std::string textureFileName;
+  RefPtr<Texture> embeddedTexture;
+
+  // Particles started per second: enough to keep maxParticles alive.
+  float emissionRate() const { return lifespan > 0 ? float(maxParticles) / lifespan : 0; }
+
+  // Reads plist bytes; problems go to stderr as one warning line naming `name`.
+  static ParticleDescription parse(const std::vector<uint8_t>& bytes, const std::string& name);
+  // Reads the named file through the asset search folders; a missing file gives an invalid description.
+  static ParticleDescription load(const FileUtils& files, const std::string& name);
+};
+
+}  // namespace stage
