@@ -119,7 +119,9 @@ void ScrollView::dragTo(const Touch& touch) {
   if (!drag_) return;
   const float finger = convertToNodeSpace(touch.location).y;
   if (!std::isfinite(finger)) return;
-  placeContainer(drag_->containerStartY + (finger - drag_->fingerStartY));
+  // Each move shifts the content by the finger's step, so that reversing at an end moves it at once.
+  placeContainer(container_->position().y + (finger - drag_->lastFingerY));
+  drag_->lastFingerY = finger;
   if (drag_->cancelledButtons ||
       std::abs(container_->position().y - drag_->containerStartY) <= kCancelPressDistance)
     return;

@@ -64,7 +64,7 @@ class ScrollView : public Node {
 
  private:
   struct Drag {
-    float fingerStartY;
+    float lastFingerY;
     float containerStartY;
     bool cancelledButtons = false;
     std::vector<RefPtr<Button>> pressed;
