@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/sprinkle-assets/asset_manifest.h"
+
+namespace assets {
+
+// What a pack lacks or holds in excess, compared with the manifest.
+struct CheckReport {
+  std::vector<std::string> missing;    // names the game asks for that no search folder holds
+  std::vector<std::string> extra;      // pack files that nothing names, or that an earlier folder shadows
+  std::vector<std::string> wrongSize;  // pictures more than twice as large or small as planned
+  std::vector<std::string> corrupt;    // pictures that do not decode
+  size_t checked = 0;                  // manifest entries looked at
+
+  // True when the game finds every asset it names in a readable state.
+  bool passed() const { return missing.empty() && corrupt.empty(); }
+};
+
+// Compares an asset pack folder (DIR/<search folder>/<name>) with the manifest, finding each name the
+// way the game does: in the first search folder that has it.
+class PackChecker {
+ public:
+  static CheckReport check(const AssetManifest& manifest, const std::string& packDir);
+  // One line per finding, then a summary line.
+  static void print(const CheckReport& report, std::FILE* out);
+};
+
+}  // namespace assets

@@ -1,0 +1,105 @@
+#include "tools/sprinkle-assets/picture_painter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/canvas.h"
+#include "engine/render/png_codec.h"
+#include "tools/sprinkle-assets/shape_painter.h"
+
+namespace assets {
+namespace {
+
+constexpr float kMinLegiblePixels = 7;
+constexpr float kMaxLabelPixels = 40;
+constexpr float kMeasurePixels = 64;
+
+uint32_t nameSeed(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// The places where a name may break between lines: before a capital after a small letter, before a
+// run of digits, and after a space, '_' or '-'.
+std::vector<size_t> breakPoints(const std::string& s) {
+  std::vector<size_t> points;
+  for (size_t i = 1; i < s.size(); ++i) {
+    unsigned char prev = s[i - 1], cur = s[i];
+    bool capital = std::isupper(cur) && std::islower(prev);
+    bool digits = std::isdigit(cur) && !std::isdigit(prev);
+    bool separator = prev == ' ' || prev == '_' || prev == '-';
+    if (capital || digits || separator) points.push_back(i);
+  }
+  return points;
+}
+
+std::string stem(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string fitLabelLines(stage::TextRasterizer& text, const stage::TextStyle& style, const std::string& name,
+                          float width, float height, float maxPixels, float& pixelSize) {
+  if (width <= 0 || height <= 0) return {};
+  std::vector<std::string> candidates = {name, stem(name)};
+  std::string base = stem(name);
+  for (size_t at : breakPoints(base)) candidates.push_back(base.substr(0, at) + "\n" + base.substr(at));
+  std::string best;
+  float bestSize = 0;
+  stage::TextStyle probe = style;
+  probe.pixelSize = kMeasurePixels;
+  for (const std::string& candidate : candidates) {
+    stage::Size box = text.measure(candidate, probe);
+    if (box.width <= 0 || box.height <= 0) continue;
+    float size = std::min({kMeasurePixels * width / box.width, kMeasurePixels * height / box.height, maxPixels});
+    // Prefer the whole name unless a shorter form is clearly larger.
+    if (size > bestSize * 1.15f) {
+      best = candidate;
+      bestSize = size;
+    }
+  }
+  if (bestSize < kMinLegiblePixels) return {};
+  pixelSize = std::floor(bestSize);
+  return best;
+}
+
+PicturePainter::PicturePainter(std::string labelFont) : labelFont_(std::move(labelFont)) {}
+
+stage::RenderedText PicturePainter::label(const std::string& name, const stage::Rect& area) {
+  stage::TextStyle style;
+  style.fontPath = labelFont_;
+  style.color = {255, 255, 255, 255};
+  style.outlineColor = {0, 0, 0, 255};
+  style.alignment = stage::TextAlignment::Center;
+  float size = 0;
+  // The outline adds to the box; leave room for it.
+  std::string lines = fitLabelLines(text_, style, name, area.size.width - 4, area.size.height - 2, kMaxLabelPixels, size);
+  if (lines.empty()) return {};
+  style.pixelSize = size;
+  style.outlineWidth = std::max(1.0f, std::round(size / 12));
+  return text_.render(lines, style);
+}
+
+stage::RefPtr<stage::Texture> PicturePainter::paint(const AssetEntry& entry) {
+  auto shape = ShapePainter::paint(entry.shape, entry.width, entry.height, entry.colour, nameSeed(entry.name));
+  stage::Rect area = ShapePainter::labelArea(entry.shape, entry.width, entry.height);
+  stage::RenderedText text = label(entry.name, area);
+  if (!text.texture || text.size.width <= 0) return shape;
+  stage::Canvas canvas(entry.width, entry.height);
+  canvas.clear({0, 0, 0, 0});
+  canvas.drawTexture(*shape, stage::AffineTransform::identity(), {});
+  float x = std::round(area.midX() - text.size.width / 2), y = std::round(area.midY() - text.size.height / 2);
+  canvas.drawTexture(*text.texture, stage::AffineTransform::translation(x, y), {});
+  return canvas.texture();
+}
+
+bool PicturePainter::write(const AssetEntry& entry, const std::string& path) {
+  return stage::writePng(*paint(entry), path);
+}
+
+}  // namespace assets
