@@ -50,7 +50,8 @@ void ActionManager::removeByTag(const Node* target, int tag) {
 
 Action* ActionManager::findByTag(const Node* target, int tag) const {
   for (const Entry& e : entries_) {
-    if (e.action && e.target == target && e.action->tag() == tag && !e.action->isDone()) return e.action.get();
+    if (e.action && e.target == target && e.action->tag() == tag && !e.action->isDone())
+      return e.action.get();
   }
   return nullptr;
 }

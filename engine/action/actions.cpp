@@ -5,7 +5,9 @@ namespace stage {
 RefPtr<Action> wait(double seconds) { return makeRef<DelayTime>(seconds); }
 RefPtr<Action> callback(std::function<void()> function) { return makeRef<CallFunc>(std::move(function)); }
 RefPtr<Action> sequence(std::vector<RefPtr<Action>> actions) { return makeRef<Sequence>(std::move(actions)); }
-RefPtr<Action> repeat(RefPtr<Action> action, uint32_t times) { return makeRef<Repeat>(std::move(action), times); }
+RefPtr<Action> repeat(RefPtr<Action> action, uint32_t times) {
+  return makeRef<Repeat>(std::move(action), times);
+}
 RefPtr<Action> repeatForever(RefPtr<Action> action) { return makeRef<RepeatForever>(std::move(action)); }
 RefPtr<Action> moveTo(double seconds, Vec2 destination) { return makeRef<MoveTo>(seconds, destination); }
 RefPtr<Action> moveBy(double seconds, Vec2 delta) { return makeRef<MoveBy>(seconds, delta); }

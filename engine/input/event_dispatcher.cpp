@@ -11,7 +11,8 @@ namespace {
 void collectInDrawingOrder(Node* node, std::vector<Node*>& out) {
   const auto& children = node->children();
   auto child = children.begin();
-  for (; child != children.end() && (*child)->localZOrder() < 0; ++child) collectInDrawingOrder(child->get(), out);
+  for (; child != children.end() && (*child)->localZOrder() < 0; ++child)
+    collectInDrawingOrder(child->get(), out);
   out.push_back(node);
   for (; child != children.end(); ++child) collectInDrawingOrder(child->get(), out);
 }
@@ -39,7 +40,8 @@ void EventDispatcher::addKeyListener(const RefPtr<KeyListener>& listener, Node* 
 void EventDispatcher::removeTouchListener(TouchListener* listener) {
   std::erase_if(touchListeners_, [listener](const auto& b) { return b.listener.get() == listener; });
   if (active_) {
-    std::erase_if(active_->claimants, [listener](const Claim& c) { return c.binding.listener.get() == listener; });
+    std::erase_if(active_->claimants,
+                  [listener](const Claim& c) { return c.binding.listener.get() == listener; });
   }
 }
 
@@ -54,8 +56,8 @@ void EventDispatcher::removeListenersFor(const Node* node) {
 }
 
 template <class L>
-std::vector<EventDispatcher::Binding<L>> EventDispatcher::inPriorityOrder(Node* root,
-                                                                          const std::vector<Binding<L>>& bindings) {
+std::vector<EventDispatcher::Binding<L>> EventDispatcher::inPriorityOrder(
+    Node* root, const std::vector<Binding<L>>& bindings) {
   std::vector<Node*> order;
   if (root) collectInDrawingOrder(root, order);
   std::stable_sort(order.begin(), order.end(),
@@ -68,7 +70,8 @@ std::vector<EventDispatcher::Binding<L>> EventDispatcher::inPriorityOrder(Node* 
     auto it = rank.find(b.node);
     if (it != rank.end()) ranked.emplace_back(it->second, b);
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<Binding<L>> result;
   result.reserve(ranked.size());
   for (auto& r : ranked) result.push_back(std::move(r.second));

@@ -22,9 +22,15 @@ void DrawQueue::render(Canvas& canvas) {
                    [](const Entry& a, const Entry& b) { return a.globalZ < b.globalZ; });
   for (const Entry& e : entries_) {
     switch (e.kind) {
-      case Kind::Draw: e.node->draw(canvas, e.toCanvas); break;
-      case Kind::PushClip: canvas.pushClip(e.clip); break;
-      case Kind::PopClip: canvas.popClip(); break;
+      case Kind::Draw:
+        e.node->draw(canvas, e.toCanvas);
+        break;
+      case Kind::PushClip:
+        canvas.pushClip(e.clip);
+        break;
+      case Kind::PopClip:
+        canvas.popClip();
+        break;
     }
   }
   entries_.clear();

@@ -16,8 +16,8 @@ RenderTexture::RenderTexture(int width, int height)
 }
 
 void RenderTexture::drawNode(Node& node) {
-  const AffineTransform parentToWorld = node.parent() ? node.parent()->nodeToWorldTransform()
-                                                      : AffineTransform::identity();
+  const AffineTransform parentToWorld =
+      node.parent() ? node.parent()->nodeToWorldTransform() : AffineTransform::identity();
   node.visit(*canvas_, parentToWorld);
 }
 

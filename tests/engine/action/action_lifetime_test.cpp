@@ -87,8 +87,7 @@ TEST(ActionLifetime, ACallbackMayReplaceTheScene) {
     RefPtr<Scene> first = Scene::create();
     RefPtr<Node> layer = makeRef<WatchedNode>(&oldLayerGone);
     first->addChild(layer);
-    layer->runAction(sequence({wait(0.1), callback([&] { stage.director().replaceScene(next); }),
-                               wait(10)}));
+    layer->runAction(sequence({wait(0.1), callback([&] { stage.director().replaceScene(next); }), wait(10)}));
     stage.director().replaceScene(first);
   }
   stage.advance(0.1);

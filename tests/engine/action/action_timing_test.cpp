@@ -10,8 +10,8 @@ namespace stage {
 namespace {
 
 using ::testing::DoubleNear;
-using ::testing::Pointwise;
 using testing::HeadlessStage;
+using ::testing::Pointwise;
 
 // Runs waits with a callback after each, noting the clock whenever one fires.
 std::vector<RefPtr<Action>> waitsWithCallbacks(HeadlessStage& stage, const std::vector<double>& waits,
@@ -41,16 +41,15 @@ TEST_P(SequenceTiming, CallbacksFireInTheFrameThatReachesTheirSum) {
   EXPECT_THAT(fired, Pointwise(DoubleNear(1e-6), c.firesAt));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, SequenceTiming,
-    ::testing::Values(TimingCase{1.0 / 60, {0.4, 0.25}, {0.4, 0.65}},
-                      TimingCase{0.1, {0.4, 0.25}, {0.4, 0.7}},
-                      // Left-over time passes on: 0.15 ends 0.05 into the second frame.
-                      TimingCase{0.1, {0.15, 0.15}, {0.2, 0.3}},
-                      TimingCase{1.0 / 60, {0.5, 0, 0.3}, {0.5, 0.5, 0.8}},
-                      // A zero-length step completes in the frame it starts.
-                      TimingCase{1.0 / 60, {0, 0}, {1.0 / 60, 1.0 / 60}},
-                      TimingCase{1.0 / 30, {1, 2, 1}, {1, 3, 4}}));
+INSTANTIATE_TEST_SUITE_P(Frames, SequenceTiming,
+                         ::testing::Values(TimingCase{1.0 / 60, {0.4, 0.25}, {0.4, 0.65}},
+                                           TimingCase{0.1, {0.4, 0.25}, {0.4, 0.7}},
+                                           // Left-over time passes on: 0.15 ends 0.05 into the second frame.
+                                           TimingCase{0.1, {0.15, 0.15}, {0.2, 0.3}},
+                                           TimingCase{1.0 / 60, {0.5, 0, 0.3}, {0.5, 0.5, 0.8}},
+                                           // A zero-length step completes in the frame it starts.
+                                           TimingCase{1.0 / 60, {0, 0}, {1.0 / 60, 1.0 / 60}},
+                                           TimingCase{1.0 / 30, {1, 2, 1}, {1, 3, 4}}));
 
 struct RepeatCase {
   double dt;
@@ -131,8 +130,8 @@ struct BlinkCase {
 
 // blink(1 s, 2): hidden for [0, 0.25) and [0.5, 0.75), shown for the second half of each slice.
 constexpr BlinkCase kBlinks[] = {
-    {true, 0.1, false}, {true, 0.3, true}, {true, 0.6, false}, {true, 0.8, true}, {true, 1.1, true},
-    {false, 0.3, true}, {false, 1.1, false},
+    {true, 0.1, false}, {true, 0.3, true},  {true, 0.6, false},  {true, 0.8, true},
+    {true, 1.1, true},  {false, 0.3, true}, {false, 1.1, false},
 };
 
 TEST(Blink, HidesTheFirstHalfOfEachSliceAndEndsAsItStarted) {
@@ -205,9 +204,9 @@ TEST(FadeInOut, GoFromTheCurrentOpacity) {
 TEST(StartRules, AnActionStartedByACallbackTakesItsFirstStepNextFrame) {
   HeadlessStage stage;
   std::vector<double> fired;
-  stage.layer().runAction(sequence({wait(0.1), callback([&] {
-                                      stage.layer().runAction(callback([&] { fired.push_back(stage.time()); }));
-                                    })}));
+  stage.layer().runAction(sequence(
+      {wait(0.1),
+       callback([&] { stage.layer().runAction(callback([&] { fired.push_back(stage.time()); })); })}));
   stage.advance(0.2);
   EXPECT_THAT(fired, Pointwise(DoubleNear(1e-6), std::vector<double>{0.1 + 1.0 / 60}));
 }

@@ -19,8 +19,8 @@ struct Target {
   RefPtr<TouchListener> listener;
 };
 
-Target addTarget(HeadlessStage& stage, Node& parent, const std::string& name, int z, bool claims, bool swallows,
-                 Log& log) {
+Target addTarget(HeadlessStage& stage, Node& parent, const std::string& name, int z, bool claims,
+                 bool swallows, Log& log) {
   Target t{Node::create(), TouchListener::create()};
   t.listener->setSwallowTouches(swallows);
   t.listener->onBegan = [&log, name, claims](const Touch&) {
@@ -54,7 +54,8 @@ TEST_P(TouchDispatch, TopmostFirstClaimAndSwallow) {
   HeadlessStage stage;
   Log log;
   std::vector<Target> targets;
-  for (const Layout& l : c.targets) targets.push_back(addTarget(stage, stage.layer(), l.name, l.z, l.claims, l.swallows, log));
+  for (const Layout& l : c.targets)
+    targets.push_back(addTarget(stage, stage.layer(), l.name, l.z, l.claims, l.swallows, log));
   stage.down({10, 10});
   stage.move({20, 20});
   stage.up({20, 20});
@@ -63,22 +64,21 @@ TEST_P(TouchDispatch, TopmostFirstClaimAndSwallow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TouchDispatch,
-    ::testing::Values(
-        DispatchCase{"later sibling is on top",
-                     {{"a", 0, true, false}, {"b", 0, true, false}},
-                     {"b began", "a began", "b moved", "a moved", "b ended", "a ended"}},
-        DispatchCase{"higher z is on top",
-                     {{"a", 5, true, false}, {"b", 0, true, false}},
-                     {"a began", "b began", "a moved", "b moved", "a ended", "b ended"}},
-        DispatchCase{"a swallowing claimant keeps the touch",
-                     {{"a", 0, true, false}, {"b", 0, true, true}},
-                     {"b began", "b moved", "b ended"}},
-        DispatchCase{"swallowing without claiming lets it through",
-                     {{"a", 0, true, false}, {"b", 0, false, true}},
-                     {"b began", "a began", "a moved", "a ended"}},
-        DispatchCase{"only claimants hear the rest",
-                     {{"a", 0, false, false}, {"b", 0, true, false}},
-                     {"b began", "a began", "b moved", "b ended"}}),
+    ::testing::Values(DispatchCase{"later sibling is on top",
+                                   {{"a", 0, true, false}, {"b", 0, true, false}},
+                                   {"b began", "a began", "b moved", "a moved", "b ended", "a ended"}},
+                      DispatchCase{"higher z is on top",
+                                   {{"a", 5, true, false}, {"b", 0, true, false}},
+                                   {"a began", "b began", "a moved", "b moved", "a ended", "b ended"}},
+                      DispatchCase{"a swallowing claimant keeps the touch",
+                                   {{"a", 0, true, false}, {"b", 0, true, true}},
+                                   {"b began", "b moved", "b ended"}},
+                      DispatchCase{"swallowing without claiming lets it through",
+                                   {{"a", 0, true, false}, {"b", 0, false, true}},
+                                   {"b began", "a began", "a moved", "a ended"}},
+                      DispatchCase{"only claimants hear the rest",
+                                   {{"a", 0, false, false}, {"b", 0, true, false}},
+                                   {"b began", "a began", "b moved", "b ended"}}),
     [](const auto& info) {
       std::string name = info.param.title;
       for (char& ch : name) {

@@ -1,3 +1,5 @@
+#include "engine/platform/headless/headless_host.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "engine/action/actions.h"
 #include "engine/base/random.h"
-#include "engine/platform/headless/headless_host.h"
 #include "engine/render/png_codec.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
@@ -87,7 +88,8 @@ TEST(HeadlessHost, DropsInputWhileInTheBackgroundAndEndsAFingerThatWasDown) {
   host.touchUp({10, 10});  // the finger already ended when the app left
   host.tap({30, 30});
   host.keyRelease(KeyCode::Back);
-  EXPECT_EQ(log, (Log{"launched", "began 10", "ended", "background", "foreground", "began 30", "ended", "key"}));
+  EXPECT_EQ(log,
+            (Log{"launched", "began 10", "ended", "background", "foreground", "began 30", "ended", "key"}));
 }
 
 TEST(HeadlessHost, TheClockRunsWhilePausedButActionsDoNot) {

@@ -61,26 +61,27 @@ TEST_P(DrawingOrder, FollowsGlobalZThenDepthFirstByZAndArrival) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawingOrder,
-    ::testing::Values(
-        OrderCase{"equal z keeps the order of addition",
-                  {{"a", "", 0, 0, true}, {"b", "", 0, 0, true}, {"c", "", 0, 0, true}},
-                  {"a", "b", "c"}},
-        OrderCase{"lower z first",
-                  {{"a", "", 5, 0, true}, {"b", "", -1, 0, true}, {"c", "", 0, 0, true}},
-                  {"b", "c", "a"}},
-        OrderCase{"negative children before their parent, others after",
-                  {{"p", "", 0, 0, true}, {"over", "p", 1, 0, true}, {"under", "p", -1, 0, true},
-                   {"level", "p", 0, 0, true}},
-                  {"under", "p", "level", "over"}},
-        OrderCase{"a subtree draws whole before a later sibling",
-                  {{"p", "", 0, 0, true}, {"q", "", 0, 0, true}, {"pc", "p", 100, 0, true}},
-                  {"p", "pc", "q"}},
-        OrderCase{"global z lifts a node above everything",
-                  {{"top", "", 0, 1, true}, {"p", "", 5, 0, true}, {"pc", "p", 9, 0, true}},
-                  {"p", "pc", "top"}},
-        OrderCase{"hiding a node hides its subtree",
-                  {{"p", "", 0, 0, false}, {"pc", "p", 0, 0, true}, {"q", "", 0, 0, true}},
-                  {"q"}}),
+    ::testing::Values(OrderCase{"equal z keeps the order of addition",
+                                {{"a", "", 0, 0, true}, {"b", "", 0, 0, true}, {"c", "", 0, 0, true}},
+                                {"a", "b", "c"}},
+                      OrderCase{"lower z first",
+                                {{"a", "", 5, 0, true}, {"b", "", -1, 0, true}, {"c", "", 0, 0, true}},
+                                {"b", "c", "a"}},
+                      OrderCase{"negative children before their parent, others after",
+                                {{"p", "", 0, 0, true},
+                                 {"over", "p", 1, 0, true},
+                                 {"under", "p", -1, 0, true},
+                                 {"level", "p", 0, 0, true}},
+                                {"under", "p", "level", "over"}},
+                      OrderCase{"a subtree draws whole before a later sibling",
+                                {{"p", "", 0, 0, true}, {"q", "", 0, 0, true}, {"pc", "p", 100, 0, true}},
+                                {"p", "pc", "q"}},
+                      OrderCase{"global z lifts a node above everything",
+                                {{"top", "", 0, 1, true}, {"p", "", 5, 0, true}, {"pc", "p", 9, 0, true}},
+                                {"p", "pc", "top"}},
+                      OrderCase{"hiding a node hides its subtree",
+                                {{"p", "", 0, 0, false}, {"pc", "p", 0, 0, true}, {"q", "", 0, 0, true}},
+                                {"q"}}),
     [](const auto& info) {
       std::string name = info.param.title;
       for (char& ch : name) {
@@ -120,8 +121,8 @@ TEST(DrawingPixels, LaterSiblingCoversAndOpacityIsNotInherited) {
   red->addChild(white);
 
   EXPECT_EQ(stage.pixel(115, 100), (Color4B{0, 0, 255, 255}));  // blue over the red one's right half
-  EXPECT_EQ(stage.pixel(95, 100), (Color4B{0, 0, 0, 255}));    // red at opacity 0: the black window
-  EXPECT_EQ(stage.pixel(70, 70), (Color4B{0, 255, 0, 255}));   // the tinted child, fully opaque
+  EXPECT_EQ(stage.pixel(95, 100), (Color4B{0, 0, 0, 255}));     // red at opacity 0: the black window
+  EXPECT_EQ(stage.pixel(70, 70), (Color4B{0, 255, 0, 255}));    // the tinted child, fully opaque
 }
 
 }  // namespace

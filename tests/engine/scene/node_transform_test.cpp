@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/render/canvas.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
-#include "engine/render/canvas.h"
 #include "tests/support/headless_stage.h"
 
 namespace stage {
@@ -53,7 +53,8 @@ TEST_P(ScaledLayer, ShowsItsPointsScaledAboutTheWindowCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ScaledLayer,
-                         ::testing::Values(LayerPointCase{{0, 0}, 0.8f, 1}, LayerPointCase{{-128, 384}, 0.8f, 1},
+                         ::testing::Values(LayerPointCase{{0, 0}, 0.8f, 1},
+                                           LayerPointCase{{-128, 384}, 0.8f, 1},
                                            LayerPointCase{{1152, 700}, 0.8f, 1},
                                            LayerPointCase{{212, 484}, 0.8f, 0.9375f},
                                            LayerPointCase{{512, 384}, 0.8f, 0.75f}));

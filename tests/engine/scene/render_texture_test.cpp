@@ -1,3 +1,5 @@
+#include "engine/scene/render_texture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 
 #include "engine/render/canvas.h"
 #include "engine/render/png_codec.h"
-#include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/headless_stage.h"
 
@@ -105,7 +106,8 @@ TEST_P(ErasingStamp, MakesItsAreaTransparentAndLeavesTheRestAlone) {
   EXPECT_EQ(s.stage.pixel(530, 400), kDust);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rotations, ErasingStamp, ::testing::Values(StampCase{0}, StampCase{45}, StampCase{360}));
+INSTANTIATE_TEST_SUITE_P(Rotations, ErasingStamp,
+                         ::testing::Values(StampCase{0}, StampCase{45}, StampCase{360}));
 
 TEST(RenderTexture, ClearEmptiesEverything) {
   BakedStage s;
@@ -117,9 +119,7 @@ TEST(RenderTexture, ClearEmptiesEverything) {
 TEST(MissingPicture, GivesAnEmptySpriteAndOneWarning) {
   const auto root = std::filesystem::temp_directory_path() / "stage-missing-picture";
   std::filesystem::create_directories(root);
-  {
-    std::ofstream(root / "corrupt.png") << "not a png";
-  }
+  { std::ofstream(root / "corrupt.png") << "not a png"; }
   HeadlessStage stage({1024, 768}, root.string());
   ::testing::internal::CaptureStderr();
   RefPtr<Sprite> first = Sprite::create("nowhere.png");
@@ -134,7 +134,8 @@ TEST(MissingPicture, GivesAnEmptySpriteAndOneWarning) {
   EXPECT_EQ(first->pictureName(), "nowhere.png");
   size_t lines = 0, mentions = 0;
   for (size_t at = warnings.find('\n'); at != std::string::npos; at = warnings.find('\n', at + 1)) ++lines;
-  for (size_t at = warnings.find("nowhere.png"); at != std::string::npos; at = warnings.find("nowhere.png", at + 1)) {
+  for (size_t at = warnings.find("nowhere.png"); at != std::string::npos;
+       at = warnings.find("nowhere.png", at + 1)) {
     ++mentions;
   }
   EXPECT_EQ(mentions, 1u) << warnings;
