@@ -21,7 +21,6 @@ class DrawQueue {
   void popClip(float globalZ);
   // Performs the queued draws; the nodes must still be alive.
   void render(Canvas& canvas);
-  bool empty() const { return entries_.empty(); }
 
  private:
   enum class Kind { Draw, PushClip, PopClip };
