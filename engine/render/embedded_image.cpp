@@ -13,7 +13,7 @@ namespace stage {
 namespace {
 
 // An embedded picture larger than this is taken as corrupt rather than inflated further.
-constexpr size_t kMaxInflatedBytes = 64u << 20;
+constexpr size_t kMaxInflatedBytes = 16u << 20;
 constexpr size_t kInflateStep = 64u << 10;
 
 constexpr std::array<int8_t, 256> kBase64Values = [] {
