@@ -1,0 +1,99 @@
+// Cost of particles in a frame: three emitters of 200 live particles each, as the busiest scenes have
+// (a shower, soap bubbles and a sparkle burst at once).
+#include <benchmark/benchmark.h>
+
+#include "engine/platform/headless/headless_host.h"
+#include "engine/render/canvas.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/particle_emitter.h"
+#include "engine/scene/scene.h"
+
+namespace {
+
+using namespace stage;
+
+constexpr int kEmitters = 3;
+constexpr int kLiveParticles = 200;
+constexpr double kFrame = 1.0 / 60;
+
+// A soft round dot, as particle pictures usually are.
+RefPtr<Texture> dotTexture() {
+  constexpr int kSize = 32;
+  Canvas canvas(kSize, kSize);
+  canvas.clear(Color4B(0, 0, 0, 0));
+  for (int r = kSize / 2; r > 0; r -= 2) {
+    const auto alpha = uint8_t(255 - r * 12);
+    const float inset = float(kSize / 2 - r);
+    canvas.fillRect(Rect(inset, inset, float(2 * r), float(2 * r)), Color4B(255, 255, 255, alpha));
+  }
+  return canvas.texture();
+}
+
+ParticleDescription description(BlendMode blend, bool spinning) {
+  ParticleDescription d;
+  d.valid = true;
+  d.maxParticles = kLiveParticles;
+  d.lifespan = 2;
+  d.angle = 90;
+  d.angleVariance = 60;
+  d.speed = 80;
+  d.speedVariance = 30;
+  d.gravity = {0, -40};
+  d.startSize = 30;
+  d.startSizeVariance = 8;
+  d.finishSize = 12;
+  d.startColor = {1, 0.8f, 0.4f, 1};
+  d.startColorVariance = {0, 0.2f, 0.3f, 0};
+  d.finishColor = {1, 1, 1, 0.2f};
+  d.sourcePositionVariance = {20, 10};
+  d.blend = blend;
+  if (spinning) d.rotationEnd = 360;
+  return d;
+}
+
+// A running scene with the emitters warmed up to their full particle count.
+struct ParticleScene {
+  ParticleScene(BlendMode blend, bool spinning) {
+    host.director().setDesignResolution(1024, 768, ResolutionPolicy::ExactFit);
+    auto scene = Scene::create();
+    auto layer = Layer::create();
+    scene->addChild(layer);
+    const RefPtr<Texture> dot = dotTexture();
+    for (int i = 0; i < kEmitters; ++i) {
+      auto emitter =
+          ParticleEmitter::createWithDescription(description(blend, spinning), dot, uint64_t(i + 1));
+      emitter->setPosition(256.0f * float(i + 1), 300);
+      layer->addChild(emitter);
+    }
+    host.director().runWithScene(scene);
+    host.advance(3, kFrame);
+  }
+  HeadlessHost host;
+};
+
+void runFrames(benchmark::State& state, BlendMode blend, bool spinning, bool draw) {
+  ParticleScene scene(blend, spinning);
+  for (auto _ : state) {
+    scene.host.advanceFrames(1, kFrame);
+    if (draw) benchmark::DoNotOptimize(scene.host.drawFrame().texture().get());
+  }
+  state.counters["particles"] = double(kEmitters * kLiveParticles);
+}
+
+void BM_ParticlesUpdate(benchmark::State& state) { runFrames(state, BlendMode::Normal, true, false); }
+void BM_ParticlesFrameNormal(benchmark::State& state) { runFrames(state, BlendMode::Normal, false, true); }
+void BM_ParticlesFrameAdditive(benchmark::State& state) {
+  runFrames(state, BlendMode::Additive, false, true);
+}
+void BM_ParticlesFrameAdditiveSpinning(benchmark::State& state) {
+  runFrames(state, BlendMode::Additive, true, true);
+}
+
+BENCHMARK(BM_ParticlesUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesFrameNormal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesFrameAdditive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesFrameAdditiveSpinning)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
