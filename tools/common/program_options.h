@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+// A device screen size in pixels.
+struct ScreenSize {
+  int width = 1024;
+  int height = 768;
+};
+
+// Reads "WxH" with two positive whole numbers (the fit value divides by them); nullopt otherwise.
+std::optional<ScreenSize> parseScreenSize(std::string_view text);
+// Reads a whole number that fits 64 bits unsigned; nullopt otherwise.
+std::optional<uint64_t> parseUnsigned(std::string_view text);
+
+// The options the game programs share.
+struct ProgramOptions {
+  std::string assets;  // empty: the build's placeholder pack
+  ScreenSize size;
+  uint64_t seed = 1;
+  bool fullscreen = false;
+};
+
+// Which options a program accepts besides --assets and --size.
+struct OptionSet {
+  bool seed = false;
+  bool fullscreen = false;
+};
+
+// Parses argv; on a bad option prints a clear message and usage to stderr and returns nullopt
+// (the caller exits with status 2).
+std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args, OptionSet accepted,
+                                                  std::string_view usage);
+
+}  // namespace tools
