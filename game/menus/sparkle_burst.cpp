@@ -1,0 +1,21 @@
+#include "game/menus/sparkle_burst.h"
+
+#include "engine/scene/particle_emitter.h"
+#include "game/app/helpers.h"
+
+namespace game {
+namespace {
+
+constexpr int kBurstZ = 100000;
+
+}  // namespace
+
+void sparkleBurst(stage::Node* layer, stage::Vec2 position) {
+  playSoundOnce("PARTICLE1.mp3");
+  auto emitter = stage::ParticleEmitter::create("toolCompletemakeup.plist");
+  layer->addChild(emitter, kBurstZ);
+  emitter->setPosition(position);
+  emitter->setAutoRemoveOnFinish(true);
+}
+
+}  // namespace game
