@@ -38,18 +38,20 @@ class InertAds : public AdBridge {
 };
 }  // namespace
 
-Engine::Engine(Size screenSize)
-    : textures_(files_),
-      inertAudio_(std::make_unique<InertAudio>()),
-      inertAds_(std::make_unique<InertAds>()),
-      previous_(current),
-      director_(screenSize) {
-  current = this;
+Engine::Installation::Installation(Engine* e) : engine(e), previous(current) { current = e; }
+
+Engine::Installation::~Installation() {
+  if (current == engine) current = previous;
 }
 
-Engine::~Engine() {
-  if (current == this) current = previous_;
-}
+Engine::Engine(Size screenSize)
+    : installation_(this),
+      textures_(files_),
+      inertAudio_(std::make_unique<InertAudio>()),
+      inertAds_(std::make_unique<InertAds>()),
+      director_(screenSize) {}
+
+Engine::~Engine() = default;
 
 AudioEngine& Engine::audio() { return audio_ ? *audio_ : *inertAudio_; }
 

@@ -35,6 +35,16 @@ class Engine {
   void setHost(Host* host) { host_ = host; }
 
  private:
+  // Makes the engine current for its whole life, members included: scenes torn down by the director
+  // can still reach the context.
+  struct Installation {
+    explicit Installation(Engine* engine);
+    ~Installation();
+    Engine* engine;
+    Engine* previous;
+  };
+
+  Installation installation_;
   FileUtils files_;
   TextureCache textures_;
   std::unique_ptr<AudioEngine> inertAudio_;
@@ -42,7 +52,6 @@ class Engine {
   AudioEngine* audio_ = nullptr;
   AdBridge* ads_ = nullptr;
   Host* host_ = nullptr;
-  Engine* previous_ = nullptr;
   // Last, so that scenes go before the pictures and files they use.
   Director director_;
 };

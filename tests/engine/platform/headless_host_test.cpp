@@ -160,5 +160,32 @@ TEST(EngineContext, TheNewestLiveEngineIsCurrent) {
   EXPECT_EQ(currentEngine().ads().callString("bannerHeight"), std::nullopt);
 }
 
+TEST(EngineContext, StaysCurrentWhileItsScenesAreTornDown) {
+  // Notes which engine is current when it leaves the scene.
+  class Leaving : public Node {
+   public:
+    explicit Leaving(Engine** seen) : seen_(seen) {}
+    void onExit() override {
+      *seen_ = &currentEngine();
+      Node::onExit();
+    }
+
+   private:
+    Engine** seen_;
+  };
+  HeadlessHost outer;
+  Engine* seen = nullptr;
+  Engine* inner = nullptr;
+  {
+    HeadlessHost host;
+    inner = &host.engine();
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(makeRef<Leaving>(&seen));
+    host.director().runWithScene(scene);
+  }
+  EXPECT_EQ(seen, inner);
+  EXPECT_EQ(&currentEngine(), &outer.engine());
+}
+
 }  // namespace
 }  // namespace stage
