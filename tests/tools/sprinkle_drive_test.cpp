@@ -1,0 +1,157 @@
+// Runs the real sprinkle-drive program on scripts and checks its answers line by line.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ContainsRegex;
+using ::testing::HasSubstr;
+
+struct DriverRun {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+// Feeds `script` to the driver's standard input and collects its answers and exit status.
+DriverRun runDriver(const std::string& script, const std::vector<std::string>& options = {}) {
+  const fs::path dir = fs::temp_directory_path() / ("drive-test-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path in = dir / "in.txt", out = dir / "out.txt";
+  std::ofstream(in) << script;
+
+  std::vector<std::string> args{SPRINKLE_DRIVE_PATH};
+  args.insert(args.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  DriverRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream answers(out);
+  for (std::string line; std::getline(answers, line);) run.lines.push_back(line);
+  fs::remove_all(dir);
+  return run;
+}
+
+struct Exchange {
+  const char* command;
+  const char* answer;  // a regular expression the answer line must contain
+};
+
+// One session, in order: each command's answer, finger errors and bad arguments included.
+constexpr Exchange kSession[] = {
+    {"scene", R"(^\{"scene": "MainScreen", "transition": false, "paused": false, "time": 0\}$)"},
+    {"globals", R"("iSx": 0.8, "iSy": 1, "bgS": 1.25390)"},
+    {"bogus 1", R"(^\{"error": "unknown command \\"bogus\\""\}$)"},
+    {"", R"(^\{"error": )"},
+    {"move 1 2", R"(^\{"error": "no finger is down"\}$)"},
+    {"up 1 2", R"(^\{"error": )"},
+    {"down 10 10", R"(^\{"ok": true\}$)"},
+    {"down 10 10", R"(^\{"error": "a finger is already down"\}$)"},
+    {"tap 10 10", R"(^\{"error": )"},
+    {"up 10 10", R"(^\{"ok": true\}$)"},
+    {"tap x 1", R"(^\{"error": "not a finite number)"},
+    {"tap 1 inf", R"(^\{"error": )"},
+    {"tap 1", R"(^\{"error": "usage)"},
+    {"wait -1", R"(^\{"error": )"},
+    {"wait soon", R"(^\{"error": )"},
+    {"drag 1 1 2 2 0", R"(^\{"error": )"},
+    {"wait 0.5", R"(^\{"time": 0.5\}$)"},
+    {"tap -5000 99999", R"(^\{"ok": true\}$)"},
+    {"find MainPlay.png", R"("picture": "MainPlay.png", "class": null, "x": 616.8[0-9]*, "y": 177,)"},
+    {"find NoSuchPicture.png", R"(^\{"nodes": \[\]\}$)"},
+    {"ads", R"(^\{"ads": \[\{"t": 0, "method": "bannerAdTop", "arg": null\}\]\}$)"},
+    {"ads", R"(^\{"ads": \[\]\}$)"},
+    {"sounds", R"("op": "music", "name": "MAIN SCREEN.mp3", "loop": true)"},
+    {"sounds", R"(^\{"sounds": \[\]\}$)"},
+    {"background", R"(^\{"ok": true\}$)"},
+    {"wait 1", R"(^\{"time": 1.5\}$)"},
+    {"scene", R"("scene": "MainScreen", "transition": false, "paused": true, "time": 1.5)"},
+    {"foreground", R"(^\{"ok": true\}$)"},
+    {"key volume", R"(^\{"ok": true\}$)"},
+    {"tap 617 177", R"(^\{"ok": true\}$)"},
+    {"wait 0.5", R"(^\{"time": 2\}$)"},
+    {"scene", R"("scene": "LevelScreen", "transition": false, "paused": false)"},
+    {"globals", R"("ViewNo": 1, "tempNext": 0, "isMainScreen": false, "isSound": true, "SetItem": \[0, 1, )"},
+    {"tree", R"(^\{"tree": \{"id": [0-9]+, "picture": null, "class": null, .*"type": "Scene", "text": null, "children": \[\{)"},
+    {"assets", R"("loaded": \[.*"Level1.png".*\], "missing": \[\]\}$)"},
+    {"shot", R"(^\{"error": "usage: shot FILE"\}$)"},
+};
+
+TEST(SprinkleDrive, AnswersEachCommandWithOneLine) {
+  std::string script;
+  for (const Exchange& e : kSession) script += std::string(e.command) + "\n";
+  const DriverRun run = runDriver(script);
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), std::size(kSession));
+  for (size_t i = 0; i < run.lines.size(); ++i) {
+    EXPECT_THAT(run.lines[i], ContainsRegex(kSession[i].answer)) << "after: " << kSession[i].command;
+  }
+}
+
+TEST(SprinkleDrive, WritesShotsAsWindowSizedPngs) {
+  const fs::path file = fs::temp_directory_path() / ("drive-shot-" + std::to_string(getpid()) + ".png");
+  const DriverRun run = runDriver("shot " + file.string() + "\n", {"--size", "1920x1080", "--seed", "7"});
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_THAT(run.lines[0], HasSubstr(R"("ok": true, "file": ")" + file.string()));
+  std::ifstream png(file, std::ios::binary);
+  char header[24] = {};
+  png.read(header, sizeof header);
+  EXPECT_EQ(std::string(header + 1, 3), "PNG");
+  auto be32 = [&](int at) {
+    return (uint32_t(uint8_t(header[at])) << 24) | (uint32_t(uint8_t(header[at + 1])) << 16) |
+           (uint32_t(uint8_t(header[at + 2])) << 8) | uint32_t(uint8_t(header[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 1024u);
+  EXPECT_EQ(be32(20), 768u);
+  fs::remove(file);
+}
+
+TEST(SprinkleDrive, ReportsEndedAppAndFitValue) {
+  // A 5:4 screen fits vertically at 0.9375; the back key and Yes on the main screen end the app.
+  const DriverRun run = runDriver("globals\nwait 0.6\nkey back\ntap 512 60\nwait 0.1\nscene\n", {"--size", "1280x1024"});
+  ASSERT_EQ(run.lines.size(), 6u);
+  EXPECT_THAT(run.lines[0], HasSubstr(R"("iSy": 0.9375)"));
+  EXPECT_EQ(run.lines[5], R"({"scene": null, "ended": true})");
+}
+
+struct BadOption {
+  std::vector<std::string> options;
+};
+
+TEST(SprinkleDrive, RefusesBadOptionsWithStatus2) {
+  const BadOption cases[] = {
+      {{"--size", "0x768"}}, {{"--size", "1024x"}}, {{"--size", "-5x3"}}, {{"--size", "12.5x3"}},
+      {{"--size", "abc"}},   {{"--size"}},          {{"--seed", "x"}},    {{"--colour"}},
+  };
+  for (const BadOption& c : cases) {
+    const DriverRun run = runDriver("scene\n", c.options);
+    EXPECT_EQ(run.status, 2) << ::testing::PrintToString(c.options);
+    EXPECT_TRUE(run.lines.empty());
+  }
+}
+
+}  // namespace
