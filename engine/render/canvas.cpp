@@ -1,14 +1,18 @@
 #include "engine/render/canvas.h"
 
 #include "engine/render/draw_placement.h"
+#include "engine/render/erase_mask_cache.h"
 #include "engine/render/pixman_helpers.h"
 #include "engine/render/plain_compositor.h"
 #include "engine/render/tint_cache.h"
+#include "engine/render/transformed_copy_cache.h"
 
 namespace stage {
 
 struct Canvas::Caches {
   TintCache tints;
+  TransformedCopyCache copies;
+  EraseMaskCache eraseMasks;
 };
 
 Canvas::Canvas(int width, int height)
@@ -41,10 +45,18 @@ void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const
   if (!placement.drawable) return;
   const PixelBox box = placement.destBox.intersect(clipBox());
   if (box.empty()) return;
-  // Erasing uses only the picture's alpha, which a tint leaves alone.
-  const bool tinted = style.tint != Color3B::white() && style.blend != BlendMode::Erase;
-  const Texture& source = tinted ? *caches_->tints.tinted(texture, style.tint) : texture;
-  PlainCompositor::composite(target_->image(), source, placement, box, style.opacity, style.blend);
+  if (style.blend == BlendMode::Erase) {
+    // Erasing uses only the picture's alpha, which a tint leaves alone.
+    int shiftX = 0, shiftY = 0;
+    const CoverageMask& mask = caches_->eraseMasks.maskFor(texture, placement, shiftX, shiftY);
+    EraseBlitter::erase(*target_, mask, shiftX, shiftY, box, style.opacity);
+    return;
+  }
+  const Texture& source = style.tint == Color3B::white() ? texture : *caches_->tints.tinted(texture, style.tint);
+  if (placement.integerShift ||
+      !caches_->copies.draw(target_->image(), source, placement, box, style.opacity, pixmanOperator(style.blend))) {
+    PlainCompositor::composite(target_->image(), source, placement, box, style.opacity, style.blend);
+  }
   target_->touch();
 }
 

@@ -41,7 +41,14 @@ DrawPlacement DrawPlacement::compute(int textureWidth, int textureHeight, const 
       !std::isfinite(m.tx) || !std::isfinite(m.ty) || !m.invertible()) {
     return p;
   }
+  return p.withTranslation(m.tx, m.ty);
+}
 
+DrawPlacement DrawPlacement::withTranslation(float tx, float ty) const {
+  DrawPlacement p = *this;
+  p.toDest.tx = tx;
+  p.toDest.ty = ty;
+  const AffineTransform& m = p.toDest;
   const float w = float(p.source.width()), h = float(p.source.height());
   p.integerShift = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && nearInteger(m.tx) && nearInteger(m.ty);
   if (p.integerShift) {

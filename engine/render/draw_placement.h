@@ -18,6 +18,8 @@ struct DrawPlacement {
   // `toCanvas` maps picture units to the design units of a canvas `canvasHeight` pixels high.
   static DrawPlacement compute(int textureWidth, int textureHeight, const Rect& region,
                                const AffineTransform& toCanvas, int canvasHeight);
+  // The same draw with its translation (in canvas pixels) replaced.
+  DrawPlacement withTranslation(float tx, float ty) const;
 };
 
 // The whole pixels covered by a design-unit box on a canvas `canvasHeight` pixels high (a pixel

@@ -1,0 +1,214 @@
+// Drawing speed of the canvas against the plain way (one bilinear pixman composite per draw over its
+// destination box), on the two loads that matter: a full frame of a typical screen, and a fast swipe
+// of erasing stamps. Each benchmark reports how far its pixels stray from the plain result.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/base/random.h"
+#include "engine/render/canvas.h"
+#include "engine/render/plain_compositor.h"
+
+namespace stage {
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+// A picture built pixel by pixel from a function returning straight-alpha colours.
+template <class Paint>
+RefPtr<Texture> makePicture(int width, int height, Paint paint) {
+  Canvas canvas(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) canvas.fillRect({float(x), float(y), 1, 1}, paint(x, y));
+  return canvas.texture();
+}
+
+// A soft round blob, like a brush or a sticker with antialiased edges.
+RefPtr<Texture> makeBlob(int size, Color3B color) {
+  return makePicture(size, size, [&](int x, int y) {
+    const float r = std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f);
+    const float edge = std::clamp((size / 2.0f - r) / (size / 12.0f), 0.0f, 1.0f);
+    return Color4B(color, uint8_t(edge * 255));
+  });
+}
+
+// Layer / node transforms as the scene graph computes them: translate(position) * rotate * scale about
+// the anchor * translate(-anchor * size).
+AffineTransform nodeTransform(float x, float y, float width, float height, float scaleX, float scaleY,
+                              float degrees) {
+  return AffineTransform::translation(x, y) * AffineTransform::rotationClockwise(degrees) *
+         AffineTransform::scaling(scaleX, scaleY) * AffineTransform::translation(-width / 2, -height / 2);
+}
+
+struct Draw {
+  RefPtr<Texture> texture;
+  AffineTransform toCanvas;
+};
+
+// A screen as the game builds it: everything inside a layer scaled (0.8, 1) about the window centre.
+std::vector<Draw> frameScene() {
+  SeededRandom random(7);
+  const AffineTransform layer = nodeTransform(512, 384, kWidth, kHeight, 0.8f, 1, 0) *
+                                AffineTransform::translation(kWidth / 2.0f, kHeight / 2.0f);
+  std::vector<Draw> draws;
+  const RefPtr<Texture> background = makePicture(kWidth, kHeight, [&](int x, int y) {
+    return Color4B(uint8_t(x / 4), uint8_t(y / 3), uint8_t(random.next() & 63), 255);
+  });
+  draws.push_back({background, layer * nodeTransform(512, 384, kWidth, kHeight, 1.25390625f, 1, 0)});
+  const Color3B kColours[] = {{255, 120, 40}, {60, 200, 90}, {240, 240, 80}, {200, 60, 220}, {80, 160, 255}};
+  for (int i = 0; i < 30; ++i) {
+    const RefPtr<Texture> sprite = makeBlob(128, kColours[i % 5]);
+    const float x = 80 + (i % 10) * 96.5f, y = 120 + (i / 10) * 230.25f;
+    const float degrees = i % 2 ? float(13 + 17 * i) : 0;
+    draws.push_back({sprite, layer * nodeTransform(x, y, 128, 128, 1, 1, degrees)});
+  }
+  // A render texture holding baked dirt with a rubbed patch, drawn as a sprite at the window centre.
+  Canvas baked(kWidth, kHeight);
+  const RefPtr<Texture> dirt = makePicture(600, 360, [&](int, int) {
+    return Color4B(120, 90, 60, uint8_t(160 + (random.next() & 63)));
+  });
+  baked.drawTexture(*dirt, AffineTransform::translation(200, 200), {});
+  const RefPtr<Texture> brush = makeBlob(64, Color3B::white());
+  for (int i = 0; i < 100; ++i)
+    baked.drawTexture(*brush, nodeTransform(300 + 3.3f * i, 350, 64, 64, 2, 2, float(i * 7 % 361)),
+                      {.blend = BlendMode::Erase});
+  draws.push_back({baked.texture(), layer * nodeTransform(512, 384, kWidth, kHeight, 1, 1, 0)});
+  return draws;
+}
+
+struct Stamp {
+  float x, y, degrees;
+};
+
+// Swipes of 400 stamps each at random places and whole-degree rotations; each timed pass takes the next
+// swipe, so no pass repeats the sub-pixel positions of the one before.
+constexpr int kSwipes = 16;
+
+std::vector<std::vector<Stamp>> swipes() {
+  SeededRandom random(11);
+  std::vector<std::vector<Stamp>> all(kSwipes);
+  for (auto& stamps : all) {
+    for (int i = 0; i < 400; ++i)
+      stamps.push_back({random.nextUnit() * kWidth, random.nextUnit() * kHeight, float(random.next() % 361)});
+  }
+  return all;
+}
+
+void drawFrame(Canvas& canvas, const std::vector<Draw>& draws) {
+  for (const Draw& d : draws) canvas.drawTexture(*d.texture, d.toCanvas, {});
+}
+
+void drawFramePlain(Texture& target, const std::vector<Draw>& draws) {
+  for (const Draw& d : draws) {
+    PlainCompositor::drawReference(target, *d.texture, {0, 0, float(d.texture->width()), float(d.texture->height())},
+                                   d.toCanvas, {});
+  }
+}
+
+template <class Stamper>
+void stampAll(const std::vector<Stamp>& stamps, const Texture& brush, Stamper stamper) {
+  for (const Stamp& s : stamps) stamper(brush, nodeTransform(s.x, s.y, 64, 64, 2, 2, s.degrees));
+}
+
+// Largest difference of any channel between two canvases of the same size.
+int maxChannelDifference(const Texture& a, const Texture& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
+      // Compare premultiplied values: colour under near-zero alpha carries no weight.
+      auto pre = [](uint8_t c, uint8_t alpha) { return int(c) * alpha / 255; };
+      worst = std::max({worst, std::abs(pre(p.r, p.a) - pre(q.r, q.a)), std::abs(pre(p.g, p.a) - pre(q.g, q.a)),
+                        std::abs(pre(p.b, p.a) - pre(q.b, q.a)), std::abs(int(p.a) - int(q.a))});
+    }
+  }
+  return worst;
+}
+
+double meanAlphaDifference(const Texture& a, const Texture& b) {
+  double total = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) total += std::abs(int(a.pixel(x, y).a) - int(b.pixel(x, y).a));
+  return total / (double(a.width()) * a.height());
+}
+
+void BM_FrameCanvas(benchmark::State& state) {
+  const std::vector<Draw> draws = frameScene();
+  Canvas canvas(kWidth, kHeight);
+  for (auto _ : state) {
+    canvas.clear({0, 0, 0, 255});
+    drawFrame(canvas, draws);
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+  Canvas plain(kWidth, kHeight);
+  plain.clear({0, 0, 0, 255});
+  drawFramePlain(*plain.texture(), draws);
+  state.counters["max_channel_diff"] = maxChannelDifference(*canvas.texture(), *plain.texture());
+}
+
+void BM_FramePlain(benchmark::State& state) {
+  const std::vector<Draw> draws = frameScene();
+  Canvas canvas(kWidth, kHeight);
+  for (auto _ : state) {
+    canvas.clear({0, 0, 0, 255});
+    drawFramePlain(*canvas.texture(), draws);
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+}
+
+void BM_StampsCanvas(benchmark::State& state) {
+  const auto all = swipes();
+  const RefPtr<Texture> brush = makeBlob(64, Color3B::white());
+  Canvas canvas(kWidth, kHeight);
+  auto stamp = [&](const Texture& b, const AffineTransform& t) { canvas.drawTexture(b, t, {.blend = BlendMode::Erase}); };
+  // The first swipes also make the brush's masks (one per rotation and half-pixel phase); the timed ones
+  // reuse them, as the rest of a rubbing does.
+  const auto coldStart = std::chrono::steady_clock::now();
+  stampAll(all[0], *brush, stamp);
+  const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
+  for (const auto& stamps : all) stampAll(stamps, *brush, stamp);
+  size_t pass = 0;
+  for (auto _ : state) {
+    stampAll(all[pass++ % kSwipes], *brush, stamp);
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+  // One swipe on fresh canvases, each way, for the accuracy figure.
+  Canvas fast(kWidth, kHeight), plain(kWidth, kHeight);
+  fast.clear({90, 70, 50, 255});
+  plain.clear({90, 70, 50, 255});
+  stampAll(all[1], *brush, [&](const Texture& b, const AffineTransform& t) {
+    fast.drawTexture(b, t, {.blend = BlendMode::Erase});
+  });
+  stampAll(all[1], *brush, [&](const Texture& b, const AffineTransform& t) {
+    PlainCompositor::drawReference(*plain.texture(), b, {0, 0, 64, 64}, t, {.blend = BlendMode::Erase});
+  });
+  state.counters["alpha_mean_diff"] = meanAlphaDifference(*fast.texture(), *plain.texture());
+  state.counters["first_swipe_ms"] = cold.count();
+}
+
+void BM_StampsPlain(benchmark::State& state) {
+  const auto all = swipes();
+  const RefPtr<Texture> brush = makeBlob(64, Color3B::white());
+  Canvas canvas(kWidth, kHeight);
+  size_t pass = 0;
+  for (auto _ : state) {
+    stampAll(all[pass++ % kSwipes], *brush, [&](const Texture& b, const AffineTransform& t) {
+      PlainCompositor::drawReference(*canvas.texture(), b, {0, 0, 64, 64}, t, {.blend = BlendMode::Erase});
+    });
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+}
+
+BENCHMARK(BM_FramePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCanvas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StampsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StampsCanvas)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace stage
+
+BENCHMARK_MAIN();

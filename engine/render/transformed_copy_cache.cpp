@@ -1,0 +1,48 @@
+#include "engine/render/transformed_copy_cache.h"
+
+#include <cmath>
+
+namespace stage {
+
+const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source, const DrawPlacement& placement,
+                                                             int& shiftX, int& shiftY) {
+  const float wholeX = std::floor(placement.toDest.tx), wholeY = std::floor(placement.toDest.ty);
+  shiftX = int(wholeX);
+  shiftY = int(wholeY);
+  const PlacementKey key =
+      PlacementKey::of(source.generation(), placement, placement.toDest.tx - wholeX, placement.toDest.ty - wholeY);
+  if (const Copy* copy = copies_.find(key)) return copy;
+  const PixelBox box = placement.destBox.shifted(-shiftX, -shiftY);
+  if (size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
+  if (seen_.insert(key).second) {
+    if (seen_.size() > kMaxSightings) seen_.clear();
+    return nullptr;
+  }
+  seen_.erase(key);
+
+  PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width(), box.height(), nullptr, 0));
+  PixmanImage src = viewOf(source, placement.source);
+  if (!image || !src) return nullptr;
+  // Resampled with the draw's own transform, so the copy holds exactly the pixels a direct draw computes.
+  setInverseTransform(src.get(), placement.toDest);
+  pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, image.get(), placement.destBox.x0,
+                           placement.destBox.y0, 0, 0, 0, 0, box.width(), box.height());
+  const size_t bytes = size_t(box.width()) * box.height() * 4;
+  return &copies_.put(key, Copy{std::move(image), box}, bytes);
+}
+
+bool TransformedCopyCache::draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement,
+                                const PixelBox& clip, uint8_t opacity, pixman_op_t op) {
+  int shiftX = 0, shiftY = 0;
+  const Copy* copy = find(source, placement, shiftX, shiftY);
+  if (!copy) return false;
+  const PixelBox box = copy->box.shifted(shiftX, shiftY).intersect(clip);
+  if (box.empty()) return true;
+  PixmanImage mask = opacityMask(opacity);
+  const int srcX = box.x0 - shiftX - copy->box.x0, srcY = box.y0 - shiftY - copy->box.y0;
+  pixman_image_composite32(op, copy->image.get(), mask.get(), dest, srcX, srcY, 0, 0, box.x0, box.y0, box.width(),
+                           box.height());
+  return true;
+}
+
+}  // namespace stage

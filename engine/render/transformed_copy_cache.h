@@ -1,0 +1,39 @@
+#pragma once
+
+#include <unordered_set>
+
+#include "engine/render/bounded_cache.h"
+#include "engine/render/pixman_helpers.h"
+#include "engine/render/placement_key.h"
+
+namespace stage {
+
+// Pictures already resampled through a transform, for draws that repeat exactly (a still sprite on a
+// scaled layer, frame after frame): such a draw becomes a plain whole-pixel composite of the copy.
+class TransformedCopyCache {
+ public:
+  // A resampled picture and where it lands, relative to the whole-pixel part of the draw's translation.
+  struct Copy {
+    PixmanImage image;
+    PixelBox box;
+  };
+
+  // Draws through the cache: composites `source` placed by `placement` into `dest` inside `clip`.
+  // Returns false when the draw has to be done directly.
+  bool draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement, const PixelBox& clip,
+            uint8_t opacity, pixman_op_t op);
+
+ private:
+  // The copy for drawing `source` as `placement` says; null on the first sighting of a draw (most draws
+  // that never repeat are not worth a copy) and for draws too large to keep.
+  const Copy* find(const Texture& source, const DrawPlacement& placement, int& shiftX, int& shiftY);
+
+  static constexpr size_t kBudgetBytes = 64u << 20;
+  static constexpr size_t kMaxCopyPixels = 2048 * 2048;
+  static constexpr size_t kMaxSightings = 4096;
+
+  BoundedCache<PlacementKey, Copy, PlacementKeyHash> copies_{kBudgetBytes};
+  std::unordered_set<PlacementKey, PlacementKeyHash> seen_;
+};
+
+}  // namespace stage

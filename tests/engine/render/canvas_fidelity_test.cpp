@@ -1,0 +1,141 @@
+// The canvas's fast paths (cached resampled copies, erasing masks at whole pixels) against the plain
+// way of drawing: one bilinear pixman composite per draw.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/base/random.h"
+#include "engine/render/canvas.h"
+#include "engine/render/plain_compositor.h"
+
+namespace stage {
+namespace {
+
+template <class Paint>
+RefPtr<Texture> makePicture(int width, int height, Paint paint) {
+  Canvas canvas(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) canvas.fillRect({float(x), float(y), 1, 1}, paint(x, y));
+  return canvas.texture();
+}
+
+// A round blob whose edge fades over `softness` of its radius (0 gives a hard edge).
+RefPtr<Texture> makeBlob(int size, Color3B color, float softness) {
+  return makePicture(size, size, [=](int x, int y) {
+    const float radius = size / 2.0f, r = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
+    const float edge = softness > 0 ? std::clamp((radius - r) / (radius * softness), 0.0f, 1.0f) : r < radius;
+    return Color4B(color, uint8_t(edge * 255));
+  });
+}
+
+AffineTransform nodeTransform(float x, float y, float size, float scaleX, float scaleY, float degrees) {
+  return AffineTransform::translation(x, y) * AffineTransform::rotationClockwise(degrees) *
+         AffineTransform::scaling(scaleX, scaleY) * AffineTransform::translation(-size / 2, -size / 2);
+}
+
+int premultiplied(uint8_t c, uint8_t a) { return int(c) * a / 255; }
+
+int maxChannelDifference(const Texture& a, const Texture& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(premultiplied(p.r, p.a) - premultiplied(q.r, q.a)),
+                        std::abs(premultiplied(p.g, p.a) - premultiplied(q.g, q.a)),
+                        std::abs(premultiplied(p.b, p.a) - premultiplied(q.b, q.a)), std::abs(p.a - q.a)});
+    }
+  }
+  return worst;
+}
+
+struct SceneDraw {
+  RefPtr<Texture> texture;
+  AffineTransform toCanvas;
+  DrawStyle style;
+};
+
+// A small screen: a background scaled to fill a layer that is itself scaled about the centre, blobs
+// (some turned, tinted or faded, one glowing), drawn frame after frame while one blob moves.
+TEST(CanvasFidelity, FramesMatchThePlainDrawsWithinTwoSteps) {
+  constexpr int kW = 160, kH = 120;
+  SeededRandom random(3);
+  const AffineTransform layer = nodeTransform(80, 60, 0, 0.8f, 1, 0) * AffineTransform::translation(-80, -60);
+  const RefPtr<Texture> background = makePicture(kW, kH, [&](int x, int y) {
+    return Color4B(uint8_t(x), uint8_t(2 * y), uint8_t(random.next()), 255);
+  });
+  std::vector<SceneDraw> scene{{background, layer * nodeTransform(80, 60, 0, 1.25390625f, 1, 0) *
+                                                AffineTransform::translation(-80, -60), {}}};
+  for (int i = 0; i < 8; ++i) {
+    DrawStyle style;
+    if (i % 3 == 1) style.tint = {255, 128, 40};
+    if (i % 4 == 2) style.opacity = 150;
+    if (i == 7) style.blend = BlendMode::Additive;
+    scene.push_back({makeBlob(24, {uint8_t(40 * i), 200, 90}, 0.2f),
+                     layer * nodeTransform(20 + 17.3f * i, 30 + 9.1f * i, 24, 1, 1, i % 2 ? float(25 * i) : 0), style});
+  }
+  const AffineTransform kMoves[] = {{}, {}, AffineTransform::translation(1, 0), AffineTransform::translation(0.25f, 2),
+                                    {}};
+  Canvas fast(kW, kH);
+  for (const AffineTransform& move : kMoves) {
+    scene[3].toCanvas = move * scene[3].toCanvas;
+    fast.clear({0, 0, 0, 255});
+    Canvas plain(kW, kH);
+    plain.clear({0, 0, 0, 255});
+    for (const SceneDraw& d : scene) {
+      fast.drawTexture(*d.texture, d.toCanvas, d.style);
+      PlainCompositor::drawReference(*plain.texture(), *d.texture, {0, 0, float(d.texture->width()),
+                                                                     float(d.texture->height())},
+                                     d.toCanvas, d.style);
+    }
+    EXPECT_LE(maxChannelDifference(*fast.texture(), *plain.texture()), 2);
+  }
+}
+
+// Erasing stamps along random strokes with whole-degree rotations, as rubbing draws them.
+TEST(CanvasFidelity, ErasingStampsStayWithinOnePercentOfThePlainAlpha) {
+  struct Case {
+    const char* brush;
+    float softness;
+    float scale;
+  };
+  constexpr Case kCases[] = {{"soft", 0.2f, 2}, {"soft", 0.2f, 1.5f}, {"hard", 0, 2}, {"hard", 0, 1}};
+  constexpr int kW = 160, kH = 120;
+  for (const Case& c : kCases) {
+    const RefPtr<Texture> brush = makeBlob(16, Color3B::white(), c.softness);
+    Canvas fast(kW, kH), plain(kW, kH);
+    fast.clear({90, 70, 50, 255});
+    plain.clear({90, 70, 50, 255});
+    SeededRandom random(5);
+    for (int stroke = 0; stroke < 3; ++stroke) {
+      const float x0 = random.nextUnit() * kW, y0 = random.nextUnit() * kH;
+      const float x1 = random.nextUnit() * kW, y1 = random.nextUnit() * kH;
+      const float length = std::hypot(x1 - x0, y1 - y0);
+      for (int k = 0; k < length; ++k) {
+        const float f = k / length;
+        const AffineTransform t =
+            nodeTransform(x0 + f * (x1 - x0), y0 + f * (y1 - y0), 16, c.scale, c.scale, float(random.next() % 361));
+        fast.drawTexture(*brush, t, {.blend = BlendMode::Erase});
+        PlainCompositor::drawReference(*plain.texture(), *brush, {0, 0, 16, 16}, t, {.blend = BlendMode::Erase});
+      }
+    }
+    // Averaged over the pixels either way touched, so the untouched rest cannot dilute a fault.
+    double total = 0;
+    int touched = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const int a = fast.pixelAt(x, y).a, b = plain.pixelAt(x, y).a;
+        if (a == 255 && b == 255) continue;
+        total += std::abs(a - b);
+        ++touched;
+      }
+    }
+    ASSERT_GT(touched, 1000) << c.brush;
+    EXPECT_LE(total / touched, 0.01 * 255) << c.brush << " brush at scale " << c.scale;
+    std::printf("%s %g: %f\n", c.brush, c.scale, total / touched);
+  }
+}
+
+}  // namespace
+}  // namespace stage
