@@ -1,0 +1,86 @@
+#include "game/activities/stand_in_activity.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/platform/engine.h"
+#include "engine/scene/label.h"
+#include "game/app/globals.h"
+#include "game/app/helpers.h"
+
+namespace game {
+namespace {
+
+// How each activity attaches its overlay.
+struct OverlayPlace {
+  int z;
+  int tag;  // -1: none
+};
+constexpr OverlayPlace kTagged{100, 555};
+constexpr OverlayPlace kUntagged{1000, -1};
+constexpr OverlayPlace kOverlayPlaces[] = {kTagged,   kUntagged, kUntagged, kTagged,
+                                           kUntagged, kTagged,   kUntagged, kUntagged};
+
+constexpr stage::Vec2 kHintSpots[] = {{300, 200}, {512, 200}, {724, 200}};
+constexpr stage::Vec2 kDoneSpot{512, 430};
+constexpr stage::Vec2 kNumberPlace{512, 640};
+// Looks the same as 255 and marks the activity as done.
+constexpr uint8_t kLatched = 254;
+
+std::string levelPicture(int32_t level) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Level%d.png", int(level));
+  return name;
+}
+
+}  // namespace
+
+stage::RefPtr<stage::Scene> StandInActivity::createScene(int32_t level) {
+  auto scene = stage::Scene::create();
+  scene->addChild(stage::makeRef<StandInActivity>(level));
+  return scene;
+}
+
+StandInActivity::StandInActivity(int32_t level) {
+  createSprite(this, "LevelBg.png", {512, 384})->setScale(bgS, 1);
+  auto number = stage::Label::create(std::to_string(level), "arial.ttf", 100);
+  number->setPosition(kNumberPlace);
+  addChild(number);
+  for (int i = 0; i < 3; ++i) hintSpots_[i] = createSprite(this, "BurnSprite.png", kHintSpots[i]);
+  doneSpot_ = createSprite(this, levelPicture(level), kDoneSpot);
+
+  const OverlayPlace place = kOverlayPlaces[level - 1];
+  auto overlay = CommonClass::create();
+  overlay_ = overlay.get();
+  if (place.tag >= 0) {
+    addChild(overlay, place.z, place.tag);
+  } else {
+    addChild(overlay, place.z);
+  }
+
+  auto touches = stage::TouchListener::create();
+  touches->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };
+  stage::currentEngine().director().eventDispatcher().addTouchListener(touches, this);
+  setScale(iSx, iSy);
+}
+
+bool StandInActivity::touchBegan(const stage::Touch& touch) {
+  if (getChildByTag(kModalTag)) return false;
+  const stage::Vec2 p = convertToNodeSpace(touch.location);
+  for (int mode = 0; mode < 3; ++mode) {
+    if (hintSpots_[mode]->boundingBox().containsPoint(p)) {
+      tapSound();
+      overlay_->showHint(kHintSpots[mode], kDoneSpot, mode);
+      return true;
+    }
+  }
+  if (doneSpot_->boundingBox().containsPoint(p) && doneSpot_->opacity() == 255) {
+    doneSpot_->setOpacity(kLatched);
+    overlay_->hideHint();
+    appriciation();
+    overlay_->ViewComplete();
+  }
+  return true;
+}
+
+}  // namespace game

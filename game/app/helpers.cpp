@@ -1,0 +1,61 @@
+#include "game/app/helpers.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/action/actions.h"
+#include "engine/base/random.h"
+#include "engine/platform/engine.h"
+
+namespace game {
+namespace {
+
+// Indexed by the random number modulo 11.
+constexpr std::array<const char*, 11> kPraise = {
+    "Excelent.mp3", "Good Job.mp3", "GOOD_JOB.mp3", "Great Work.mp3", "Great.mp3",     "nice.mp3",
+    "owsome.mp3",   "Perfect.mp3",  "wow.mp3",      "pretty.mp3",     "well-done.mp3",
+};
+
+constexpr std::array<const char*, 4> kSparkles = {"Sparkle 1.mp3", "Sparkle 2.mp3", "Sparkle 3.mp3",
+                                                  "Sparkle 4.mp3"};
+
+constexpr float kPressDip = 0.1f;
+constexpr double kPressHalf = 0.2;
+
+// Every helper sound is a one-shot at the centre with neutral pitch and gain.
+void playOneShot(std::string_view file) {
+  stage::currentEngine().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position) {
+  return createSprite(parent, picture, position, 0);
+}
+
+stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position,
+                            int32_t z) {
+  auto sprite = stage::Sprite::create(picture);
+  parent->addChild(sprite, z);
+  sprite->setPosition(position);
+  return sprite.get();
+}
+
+void tapSound() { playOneShot("Tap Button New.mp3"); }
+
+void buttonSound() { playOneShot("Other button.mp3"); }
+
+void particleSound() { playOneShot(kSparkles[stage::random32() & 3]); }
+
+void playSoundOnce(const char* file) { playOneShot(file); }
+
+void appriciation() { playOneShot(kPraise[stage::random32() % kPraise.size()]); }
+
+void SimpleEffect(stage::Node* node) {
+  const float sx = node->scaleX();
+  const float sy = node->scaleY();
+  node->runAction(stage::sequence(
+      {stage::scaleTo(kPressHalf, sx - kPressDip, sy - kPressDip), stage::scaleTo(kPressHalf, sx, sy)}));
+}
+
+}  // namespace game

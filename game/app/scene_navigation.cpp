@@ -1,0 +1,61 @@
+#include "game/app/scene_navigation.h"
+
+#include "engine/platform/engine.h"
+#include "game/activities/stand_in_activity.h"
+#include "game/app/globals.h"
+#include "game/app/loading.h"
+#include "game/menus/level_screen.h"
+#include "game/menus/main_screen.h"
+
+namespace game {
+namespace {
+
+using SceneFactory = stage::RefPtr<stage::Scene> (*)();
+
+struct SceneEntry {
+  int32_t code;
+  SceneFactory create;
+};
+
+template <int32_t Level>
+stage::RefPtr<stage::Scene> activityScene() {
+  return StandInActivity::createScene(Level);
+}
+
+constexpr SceneEntry kScenes[] = {
+    {kLevelMapScene, &LevelScreen::createScene},
+    {1, &activityScene<1>},
+    {2, &activityScene<2>},
+    {3, &activityScene<3>},
+    {4, &activityScene<4>},
+    {5, &activityScene<5>},
+    {6, &activityScene<6>},
+    {7, &activityScene<7>},
+    {8, &activityScene<8>},
+    {kMainScreenScene, &MainScreen::createScene},
+};
+
+// Scene changes cut straight over: a fade of no length.
+constexpr double kCut = 0;
+
+void replaceWith(const stage::RefPtr<stage::Scene>& scene) {
+  stage::currentEngine().director().replaceScene(scene, kCut);
+}
+
+}  // namespace
+
+void NextScene(int32_t code) {
+  tempNext = code;
+  replaceWith(Loading::createScene());
+}
+
+void NextScene1() {
+  for (const SceneEntry& entry : kScenes) {
+    if (entry.code == tempNext) {
+      replaceWith(entry.create());
+      return;
+    }
+  }
+}
+
+}  // namespace game
