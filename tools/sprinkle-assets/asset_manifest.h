@@ -12,8 +12,8 @@ namespace assets {
 
 // The folders the game searches for assets, in its search order.
 inline constexpr std::array<std::string_view, 11> kSearchFolders = {
-    "Resources",    "Common",     "DressupView", "MainScreen",    "MakeupView",  "CandyDecoration",
-    "VanDecoration", "FaceSpa",   "EatingView",  "TruckCleaning", "CandyMaking"};
+    "Resources",     "Common",  "DressupView", "MainScreen",    "MakeupView", "CandyDecoration",
+    "VanDecoration", "FaceSpa", "EatingView",  "TruckCleaning", "CandyMaking"};
 
 // What an asset file is.
 enum class AssetKind { Picture, Sound, Music, Particles, Font };
@@ -22,10 +22,10 @@ enum class AssetKind { Picture, Sound, Music, Particles, Font };
 enum class Shape { Rect, RoundRect, Round, Pair, Frame, Lower, Upper, Star, Stars, Soft, Hand };
 
 // Manifest spelling of each kind and shape, in enum order.
-inline constexpr std::array<std::string_view, 5> kKindNames = {"picture", "sound", "music", "particles", "font"};
-inline constexpr std::array<std::string_view, 11> kShapeNames = {"rect",  "roundrect", "round", "pair",
-                                                                 "frame", "lower",     "upper", "star",
-                                                                 "stars", "soft",      "hand"};
+inline constexpr std::array<std::string_view, 5> kKindNames = {"picture", "sound", "music", "particles",
+                                                               "font"};
+inline constexpr std::array<std::string_view, 11> kShapeNames = {
+    "rect", "roundrect", "round", "pair", "frame", "lower", "upper", "star", "stars", "soft", "hand"};
 
 // One asset file the game names, with what the placeholder pack makes for it.
 struct AssetEntry {

@@ -93,14 +93,15 @@ bool ContactSheet::write(const std::string& packDir, const std::string& sheetPat
                               static_cast<float>(kPictureHeight) / texture->height(), kMaxEnlargement});
       float x = left + (kPictureWidth - texture->width() * scale) / 2;
       float y = pictureBottom + (kPictureHeight - texture->height() * scale) / 2;
-      sheet.drawTexture(*texture,
-                        stage::AffineTransform::translation(x, y) * stage::AffineTransform::scaling(scale, scale),
-                        {});
+      sheet.drawTexture(
+          *texture, stage::AffineTransform::translation(x, y) * stage::AffineTransform::scaling(scale, scale),
+          {});
     }
 
     std::string name = fs::path(pictures[i].path).filename().string();
     float size = 0;
-    std::string lines = fitLabelLines(text, style, name, kPictureWidth, kLabelHeight - 2, kMaxLabelPixels, size);
+    std::string lines =
+        fitLabelLines(text, style, name, kPictureWidth, kLabelHeight - 2, kMaxLabelPixels, size);
     if (lines.empty()) continue;
     style.pixelSize = size;
     stage::RenderedText label = text.render(lines, style);

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     if (args.size() != 3) return usage("sheet takes DIR and FILE");
     return assets::ContactSheet(kLabelFont).write(args[1], args[2]) ? 0 : 1;
   }
-  if (command != "generate" && command != "check") return usage(("unknown command \"" + command + "\"").c_str());
+  if (command != "generate" && command != "check")
+    return usage(("unknown command \"" + command + "\"").c_str());
   if (args.size() != 2) return usage((command + " takes one DIR").c_str());
   auto manifest = loadManifest(manifestPath);
   if (!manifest) return 2;

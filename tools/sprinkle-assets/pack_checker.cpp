@@ -50,7 +50,8 @@ bool sizeFits(int actual, int planned) {
   return actual * kSizeTolerance >= planned && actual <= planned * kSizeTolerance;
 }
 
-void checkPicture(const AssetEntry& entry, const fs::path& path, const std::string& shown, CheckReport& report) {
+void checkPicture(const AssetEntry& entry, const fs::path& path, const std::string& shown,
+                  CheckReport& report) {
   auto texture = stage::decodePng(readBytes(path));
   if (!texture) {
     report.corrupt.push_back(shown + " is not a readable PNG");
@@ -89,8 +90,8 @@ CheckReport PackChecker::check(const AssetManifest& manifest, const std::string&
     const AssetEntry* entry = manifest.find(name);
     bool inSearchFolder = fs::path(file).parent_path().string().find('/') == std::string::npos &&
                           isSearchFolder(fs::path(file).parent_path().string());
-    report.extra.push_back(entry && inSearchFolder ? file + " (an earlier search folder holds the one the game uses)"
-                                                   : file);
+    report.extra.push_back(
+        entry && inSearchFolder ? file + " (an earlier search folder holds the one the game uses)" : file);
   }
   return report;
 }
@@ -100,7 +101,8 @@ void PackChecker::print(const CheckReport& report, std::FILE* out) {
   for (const std::string& s : report.corrupt) std::fprintf(out, "corrupt: %s\n", s.c_str());
   for (const std::string& s : report.wrongSize) std::fprintf(out, "size: %s\n", s.c_str());
   for (const std::string& s : report.extra) std::fprintf(out, "extra: %s\n", s.c_str());
-  std::fprintf(out, "checked %zu assets: %zu missing, %zu corrupt, %zu of an unexpected size, %zu extra files\n",
+  std::fprintf(out,
+               "checked %zu assets: %zu missing, %zu corrupt, %zu of an unexpected size, %zu extra files\n",
                report.checked, report.missing.size(), report.corrupt.size(), report.wrongSize.size(),
                report.extra.size());
 }

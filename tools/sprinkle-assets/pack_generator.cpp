@@ -94,7 +94,8 @@ bool PackGenerator::copyFonts(const std::string& packDir) {
   bool ok = true;
   for (const AssetEntry* entry : manifest_.ofKind(AssetKind::Font)) {
     std::error_code ec;
-    fs::copy_file(entry->recipe, packDir + "/" + entry->relativePath(), fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(entry->recipe, packDir + "/" + entry->relativePath(), fs::copy_options::overwrite_existing,
+                  ec);
     if (ec) {
       std::fprintf(stderr, "sprinkle-assets: cannot copy %s for %s: %s\n", entry->recipe.c_str(),
                    entry->name.c_str(), ec.message().c_str());

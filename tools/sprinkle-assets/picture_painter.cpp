@@ -49,20 +49,25 @@ std::string fitLabelLines(stage::TextRasterizer& text, const stage::TextStyle& s
   std::vector<std::string> candidates = {name, stem(name)};
   std::string base = stem(name);
   for (size_t at : breakPoints(base)) candidates.push_back(base.substr(0, at) + "\n" + base.substr(at));
-  std::string best;
-  float bestSize = 0;
   stage::TextStyle probe = style;
   probe.pixelSize = kMeasurePixels;
+  std::vector<float> sizes;
   for (const std::string& candidate : candidates) {
     stage::Size box = text.measure(candidate, probe);
-    if (box.width <= 0 || box.height <= 0) continue;
-    float size = std::min({kMeasurePixels * width / box.width, kMeasurePixels * height / box.height, maxPixels});
-    // Prefer the whole name unless a shorter form is clearly larger.
-    if (size > bestSize * 1.15f) {
-      best = candidate;
-      bestSize = size;
-    }
+    sizes.push_back(box.width <= 0 || box.height <= 0
+                        ? 0
+                        : std::min({kMeasurePixels * width / box.width, kMeasurePixels * height / box.height,
+                                    maxPixels}));
   }
+  // The first form (the whole name before its stem, one line before two) that comes close to the
+  // largest.
+  const float largest = *std::max_element(sizes.begin(), sizes.end());
+  size_t chosen = 0;
+  while (sizes[chosen] * 1.15f < largest) ++chosen;
+  if (sizes[chosen] < kMinLegiblePixels)
+    chosen = std::max_element(sizes.begin(), sizes.end()) - sizes.begin();
+  const std::string& best = candidates[chosen];
+  const float bestSize = sizes[chosen];
   if (bestSize < kMinLegiblePixels) return {};
   pixelSize = std::floor(bestSize);
   return best;
@@ -78,7 +83,8 @@ stage::RenderedText PicturePainter::label(const std::string& name, const stage::
   style.alignment = stage::TextAlignment::Center;
   float size = 0;
   // The outline adds to the box; leave room for it.
-  std::string lines = fitLabelLines(text_, style, name, area.size.width - 4, area.size.height - 2, kMaxLabelPixels, size);
+  std::string lines =
+      fitLabelLines(text_, style, name, area.size.width - 4, area.size.height - 2, kMaxLabelPixels, size);
   if (lines.empty()) return {};
   style.pixelSize = size;
   style.outlineWidth = std::max(1.0f, std::round(size / 12));
@@ -86,7 +92,8 @@ stage::RenderedText PicturePainter::label(const std::string& name, const stage::
 }
 
 stage::RefPtr<stage::Texture> PicturePainter::paint(const AssetEntry& entry) {
-  auto shape = ShapePainter::paint(entry.shape, entry.width, entry.height, entry.colour, nameSeed(entry.name));
+  auto shape =
+      ShapePainter::paint(entry.shape, entry.width, entry.height, entry.colour, nameSeed(entry.name));
   stage::Rect area = ShapePainter::labelArea(entry.shape, entry.width, entry.height);
   stage::RenderedText text = label(entry.name, area);
   if (!text.texture || text.size.width <= 0) return shape;

@@ -121,8 +121,10 @@ class Raster {
 
   template <class F>
   void visit(float x0, float y0, float x1, float y1, F sample) {
-    int ix0 = std::max(0, static_cast<int>(std::floor(x0))), iy0 = std::max(0, static_cast<int>(std::floor(y0)));
-    int ix1 = std::min(w_, static_cast<int>(std::ceil(x1))), iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
+    int ix0 = std::max(0, static_cast<int>(std::floor(x0))),
+        iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+    int ix1 = std::min(w_, static_cast<int>(std::ceil(x1))),
+        iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
     for (int y = iy0; y < iy1; ++y) {
       for (int x = ix0; x < ix1; ++x) {
         Sample s = sample(x + 0.5f, y + 0.5f);

@@ -17,7 +17,8 @@ class SoundMaker {
 
   // Writes the synthesized WAVs and returns the jobs that finish every sound into `packDir`; false
   // (with messages on stderr) when a recipe is malformed or a WAV cannot be written.
-  bool prepare(const std::vector<const AssetEntry*>& sounds, const std::string& packDir, std::vector<Job>& jobs);
+  bool prepare(const std::vector<const AssetEntry*>& sounds, const std::string& packDir,
+               std::vector<Job>& jobs);
 
  private:
   std::string workDir_;

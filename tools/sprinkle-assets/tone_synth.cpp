@@ -28,7 +28,9 @@ constexpr std::array<RecipeShape, 5> kNumericRecipes = {{
     {"notes", SoundRecipe::Type::Notes, 2, 64},
 }};
 
-size_t sampleCount(float seconds) { return static_cast<size_t>(std::lround(seconds * ToneSynth::kSampleRate)); }
+size_t sampleCount(float seconds) {
+  return static_cast<size_t>(std::lround(seconds * ToneSynth::kSampleRate));
+}
 
 // A short fade at both ends so no sound starts or stops with a click.
 float edgeFade(size_t i, size_t n) {
@@ -140,7 +142,7 @@ std::optional<SoundRecipe> parseSoundRecipe(std::string_view text, std::string& 
             (shape->maxNumbers > shape->minNumbers ? " or more" : "") + " numbers";
     return std::nullopt;
   }
-  float seconds = recipe.type == SoundRecipe::Type::Notes ? recipe.numbers[0] * (recipe.numbers.size() - 1)
+  float seconds = recipe.type == SoundRecipe::Type::Notes   ? recipe.numbers[0] * (recipe.numbers.size() - 1)
                   : recipe.type == SoundRecipe::Type::Noise ? recipe.numbers[0]
                                                             : recipe.numbers.back();
   if (seconds > kMaxSeconds) {
@@ -178,7 +180,8 @@ std::vector<int16_t> ToneSynth::render(const SoundRecipe& recipe, uint32_t seed)
   }
   std::vector<int16_t> samples(wave.size());
   for (size_t i = 0; i < wave.size(); ++i)
-    samples[i] = static_cast<int16_t>(std::lround(std::clamp(wave[i], -1.0f, 1.0f) * edgeFade(i, wave.size()) * kPeak));
+    samples[i] = static_cast<int16_t>(
+        std::lround(std::clamp(wave[i], -1.0f, 1.0f) * edgeFade(i, wave.size()) * kPeak));
   return samples;
 }
 
