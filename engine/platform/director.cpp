@@ -52,6 +52,7 @@ void Director::applyPendingSwitch() {
   }
   if (!pending_) return;
   RefPtr<Scene> next = std::move(pending_);
+  if (next == running_) return;  // already showing (or fading in)
   finishTransition();
   events_.forgetTouch();
   if (pendingFade_ > 0 && running_) {

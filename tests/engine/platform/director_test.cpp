@@ -172,6 +172,22 @@ TEST(Fade, ALaterRequestCutsAFadeShort) {
   EXPECT_FALSE(b.scene->isRunning());
 }
 
+TEST(SceneReplacement, ReplacingASceneByItselfKeepsItRunning) {
+  HeadlessStage stage;
+  Log log;
+  LoggingScene a = makeScene(stage, "a", log);
+  stage.director().replaceScene(a.scene);
+  stage.advanceFrames(1);
+  for (double fade : {0.0, 1.0}) {
+    stage.director().replaceScene(a.scene, fade);
+    stage.advance(2);
+    EXPECT_TRUE(a.scene->isRunning());
+    EXPECT_EQ(stage.director().runningScene(), a.scene.get());
+  }
+  stage.tap({1, 1});
+  EXPECT_EQ(log, (Log{"a began", "a ended"}));
+}
+
 TEST(WindowSize, IsTheScreenUntilTheDesignResolutionIsSet) {
   HeadlessHost host({1920, 1080});
   EXPECT_EQ(host.director().windowSize(), Size(1920, 1080));
