@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include <cstdio>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -30,9 +30,10 @@ ParticlePlist::ParticlePlist() {
 }
 
 ParticlePlist& ParticlePlist::real(const std::string& key, double value) {
+  // to_chars ignores the locale, as a plist file must.
   char text[64];
-  std::snprintf(text, sizeof text, "<real>%.9g</real>", value);
-  elements_[key] = text;
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  elements_[key] = "<real>" + std::string(text, end) + "</real>";
   return *this;
 }
 

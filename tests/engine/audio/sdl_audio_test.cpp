@@ -3,8 +3,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/run_program.h"
 
 namespace stage {
 namespace {
@@ -40,17 +38,6 @@ void writeTone(const fs::path& path, double seconds) {
   out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
 }
 
-// Runs a program with its arguments (no shell); true when it exits with status 0.
-bool run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Sounds made once for the whole suite: a tone as WAV and MP3, a very short blip, a corrupt file.
 class SdlAudioTest : public ::testing::Test {
  protected:
@@ -62,7 +49,9 @@ class SdlAudioTest : public ::testing::Test {
     writeTone(folder_ / "tone.wav", 1.0);
     writeTone(folder_ / "blip.wav", 0.02);
     std::ofstream(folder_ / "corrupt.mp3") << "this is not a sound at all, just some text";
-    ASSERT_TRUE(run({"lame", "--quiet", (folder_ / "tone.wav").string(), (folder_ / "tone.mp3").string()}));
+    ASSERT_EQ(testing::runProgram(
+                  {"lame", "--quiet", (folder_ / "tone.wav").string(), (folder_ / "tone.mp3").string()}),
+              0);
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -178,7 +167,7 @@ TEST_F(SdlAudioTest, ChannelVolumeIsEffectsVolumeTimesGain) {
   constexpr Case kCases[] = {{1, 1, 128}, {1, 0.5f, 64}, {0.5f, 0.5f, 32},
                              {0, 1, 0},   {2, 3, 128},   {1, -1, 0}};
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "effects volume " << c.effectsVolume << ", gain " << c.gain);
+    SCOPED_TRACE(::testing::Message() << "effects volume " << c.effectsVolume << ", gain " << c.gain);
     audio_.setEffectsVolume(c.effectsVolume);
     audio_.playEffect("tone.wav", true, 1, 0.3f, c.gain);
     const int channel = playingChannel();
@@ -217,11 +206,11 @@ TEST_F(SdlAudioTest, MoreEffectsThanChannelsLeavesTheExtraOnesSilent) {
 TEST_F(SdlAudioTest, MissingOrCorruptSoundIsSilentWithOneWarningNamingIt) {
   for (const char* name : {"absent.mp3", "corrupt.mp3"}) {
     SCOPED_TRACE(name);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     audio_.playEffect(name, false, 1, 0, 1);
     audio_.playEffect(name, true, 1, 0, 1);
     audio_.playMusic(name, true);
-    const std::string warnings = testing::internal::GetCapturedStderr();
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_FALSE(Mix_PlayingMusic());
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;

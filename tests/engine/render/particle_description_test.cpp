@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/particle_plist.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_assets.h"
 
 namespace stage {
@@ -158,6 +162,38 @@ TEST(ParticleDescription, BlendPairsMapToNormalOrAdditive) {
     EXPECT_EQ(d.blendDestination, uint32_t(c.destination));
     EXPECT_EQ(warnings.size(), c.warns ? 1u : 0u);
   }
+}
+
+// A locale whose decimal separator is a comma, built into a scratch folder: with it, atof("2.5") is 2.
+class CommaLocale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(assets_.dir() + "/comma.def") << kDefinition;
+    testing::runProgram({"localedef", "-c", "-i", assets_.dir() + "/comma.def", "-f", "UTF-8",
+                         assets_.dir() + "/comma.UTF-8"});
+    setenv("LOCPATH", assets_.dir().c_str(), 1);
+    if (!std::setlocale(LC_NUMERIC, "comma.UTF-8")) GTEST_SKIP() << "cannot build a comma-decimal locale";
+  }
+  void TearDown() override {
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+  }
+
+  static constexpr const char* kDefinition =
+      "LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\nLC_COLLATE\ncopy \"POSIX\"\nEND LC_COLLATE\n"
+      "LC_MONETARY\ncopy \"POSIX\"\nEND LC_MONETARY\nLC_TIME\ncopy \"POSIX\"\nEND LC_TIME\n"
+      "LC_MESSAGES\ncopy \"POSIX\"\nEND LC_MESSAGES\n"
+      "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+  testing::TempAssets assets_;
+};
+
+TEST_F(CommaLocale, RealsReadTheSameWhateverTheProcessLocale) {
+  ASSERT_EQ(std::atof("2.5"), 2.0) << "the locale should read only the whole part";
+  const ParticleDescription d =
+      parse(ParticlePlist().real("particleLifespan", 2.5).real("startColorRed", 0.75));
+  EXPECT_FLOAT_EQ(d.lifespan, 2.5f);
+  EXPECT_FLOAT_EQ(d.startColor.r, 0.75f);
+  EXPECT_EQ(std::atof("2.5"), 2.0) << "the process locale is left as it was";
 }
 
 class EmbeddedTexture : public ::testing::Test {
