@@ -47,7 +47,7 @@ ScrollView::ScrollView() : container_(Node::create()), listener_(TouchListener::
   listener_->setSwallowTouches(false);
   listener_->onBegan = [this](const Touch& touch) {
     // A touch a button already handed over is followed through the button.
-    if (drag_) return false;
+    if (isCurrentBegan(touch)) return false;
     return beginDrag(touch);
   };
   listener_->onMoved = [this](const Touch& touch) { dragTo(touch); };
@@ -95,7 +95,7 @@ bool ScrollView::isTouchEnabled() const { return listener_->isEnabled(); }
 void ScrollView::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
 
 void ScrollView::childTouchBegan(Button& button, const Touch& touch) {
-  if (!drag_ && !beginDrag(touch)) return;
+  if (!isCurrentBegan(touch) && !beginDrag(touch)) return;
   drag_->pressed.emplace_back(&button);
 }
 
@@ -103,7 +103,14 @@ void ScrollView::childTouchMoved(const Touch& touch) { dragTo(touch); }
 
 void ScrollView::childTouchEnded(const Touch&) { drag_.reset(); }
 
+bool ScrollView::isCurrentBegan(const Touch& touch) const {
+  return drag_ && drag_->touch.id == touch.id && drag_->touch.startLocation == touch.startLocation &&
+         drag_->touch.location == touch.location;
+}
+
 bool ScrollView::beginDrag(const Touch& touch) {
+  // Whatever drag was under way belongs to an earlier touch whose end never reached the view.
+  drag_.reset();
   if (!isTouchEnabled() || !worldBox(*this).containsPoint(touch.location) ||
       !reachesThrough(*this, touch.location))
     return false;
@@ -111,7 +118,7 @@ bool ScrollView::beginDrag(const Touch& touch) {
     if (!n->isVisible()) return false;
   }
   container_->stopActionByTag(kScrollActionTag);
-  drag_ = Drag{convertToNodeSpace(touch.location).y, container_->position().y, false, {}};
+  drag_ = Drag{touch, convertToNodeSpace(touch.location).y, container_->position().y, false, {}};
   return true;
 }
 
@@ -122,6 +129,7 @@ void ScrollView::dragTo(const Touch& touch) {
   // Each move shifts the content by the finger's step, so that reversing at an end moves it at once.
   placeContainer(container_->position().y + (finger - drag_->lastFingerY));
   drag_->lastFingerY = finger;
+  drag_->touch = touch;
   if (drag_->cancelledButtons ||
       std::abs(container_->position().y - drag_->containerStartY) <= kCancelPressDistance)
     return;

@@ -64,11 +64,14 @@ class ScrollView : public Node {
 
  private:
   struct Drag {
+    Touch touch;  // as last seen, to tell this touch from a later one
     float lastFingerY;
     float containerStartY;
     bool cancelledButtons = false;
     std::vector<RefPtr<Button>> pressed;
   };
+  // True when `touch` is the began event the current drag started from (another listener's copy of it).
+  bool isCurrentBegan(const Touch& touch) const;
   bool beginDrag(const Touch& touch);
   void dragTo(const Touch& touch);
   float lowestY() const;

@@ -185,6 +185,16 @@ TEST_F(ScrollViewTest, TellsWhichContentItHides) {
   EXPECT_FALSE(ScrollView::clipsAway(*view_));
 }
 
+TEST_F(ScrollViewTest, ATouchWhoseEndNeverReachedTheViewDoesNotHoldUpTheNext) {
+  buttons_[3]->setSwallowTouches(true);
+  stage_.down({200, 200});
+  buttons_[3]->setTouchEnabled(false);  // the button, and so the view, hear nothing more of this touch
+  stage_.move({200, 210});
+  stage_.up({200, 210});
+  stage_.drag({200, 300}, {200, 400}, 5);
+  EXPECT_FLOAT_EQ(containerY(), kTopY + 100);
+}
+
 struct PressCase {
   const char* name;
   bool swallow;
