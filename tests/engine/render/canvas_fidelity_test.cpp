@@ -133,7 +133,6 @@ TEST(CanvasFidelity, ErasingStampsStayWithinOnePercentOfThePlainAlpha) {
     }
     ASSERT_GT(touched, 1000) << c.brush;
     EXPECT_LE(total / touched, 0.01 * 255) << c.brush << " brush at scale " << c.scale;
-    std::printf("%s %g: %f\n", c.brush, c.scale, total / touched);
   }
 }
 

@@ -10,7 +10,13 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr Color4B kText{255, 0, 0, 255}, kOutline{0, 0, 255, 255}, kShadow{0, 0, 0, 255};
 
-TextStyle plainStyle() { return {.fontPath = kFont, .pixelSize = 48, .color = kText}; }
+TextStyle plainStyle() {
+  TextStyle style;
+  style.fontPath = kFont;
+  style.pixelSize = 48;
+  style.color = kText;
+  return style;
+}
 
 // The first fully covered pixel of a row, scanning from the left.
 std::optional<int> firstSolid(const Texture& t, int row) {
