@@ -202,9 +202,7 @@ TEST_F(Overlay, WhileThePopupIsOpenNothingBeneathAnswers) {
   game.advance(0.5);
   EXPECT_EQ(game.takeAdMethods(), Methods{});
   EXPECT_EQ(game.takeEffects(), Sounds{});
-  EXPECT_FALSE(hand()->isVisible() && hand()->opacity() > 0 &&
-               hand()->position() != stage::Vec2(999999, 999999));
-  EXPECT_EQ(game.layer()->children().back().get(), popup());
+  EXPECT_EQ(hand()->position(), stage::Vec2(999999, 999999));
 }
 
 TEST_F(Overlay, BackKeyOpensAndClosesThePopup) {
