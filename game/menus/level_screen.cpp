@@ -53,7 +53,9 @@ constexpr double kLevelDelay = 1;
 // More ignores touches for this long after opening the page.
 constexpr double kMoreRest = 3;
 
-bool holds(const stage::Sprite* sprite, stage::Vec2 point) { return sprite->boundingBox().containsPoint(point); }
+bool holds(const stage::Sprite* sprite, stage::Vec2 point) {
+  return sprite->boundingBox().containsPoint(point);
+}
 
 bool idle(const stage::Sprite* sprite) { return sprite->numberOfRunningActions() == 0; }
 
@@ -99,17 +101,19 @@ void LevelScreen::addScenery() {
   };
   createSprite(this, kCloud, cloudStart)->runAction(stage::repeatForever(crossing()));
   createSprite(this, kCloud, cloudStart)
-      ->runAction(
-          stage::sequence({stage::wait(kSecondCloudDelay), stage::repeat(crossing(), kSecondCloudCrossings)}));
+      ->runAction(stage::sequence(
+          {stage::wait(kSecondCloudDelay), stage::repeat(crossing(), kSecondCloudCrossings)}));
 
   createSprite(this, kSun.picture, kSun.position)
-      ->runAction(stage::repeatForever(stage::sequence(
-          {stage::wait(kSunRest), stage::rotateBy(kSunSwing, kSunAngle), stage::rotateBy(kSunSwing, -kSunAngle),
-           stage::rotateBy(kSunSwing, -kSunAngle), stage::rotateBy(kSunSwing, kSunAngle)})));
+      ->runAction(stage::repeatForever(
+          stage::sequence({stage::wait(kSunRest), stage::rotateBy(kSunSwing, kSunAngle),
+                           stage::rotateBy(kSunSwing, -kSunAngle), stage::rotateBy(kSunSwing, -kSunAngle),
+                           stage::rotateBy(kSunSwing, kSunAngle)})));
 }
 
 void LevelScreen::addLevels() {
-  for (int i = 0; i < kLevelCount; ++i) levels_[i] = createSprite(this, kLevels[i].picture, kLevels[i].position);
+  for (int i = 0; i < kLevelCount; ++i)
+    levels_[i] = createSprite(this, kLevels[i].picture, kLevels[i].position);
 }
 
 void LevelScreen::listen() {

@@ -85,13 +85,15 @@ void MainScreen::addGirl() {
   createSprite(this, "MainChar.png", kGirlAt);
   stage::Sprite* eyes = createSprite(this, "MainCharEB.png", kClosedEyesAt);
   eyes->setVisible(false);
-  eyes->runAction(stage::repeatForever(stage::sequence({stage::wait(kBlinkEvery), stage::blink(kBlinkFor, 1)})));
+  eyes->runAction(
+      stage::repeatForever(stage::sequence({stage::wait(kBlinkEvery), stage::blink(kBlinkFor, 1)})));
 }
 
 void MainScreen::addTitle() {
   stage::Sprite* title = createSprite(this, "MainTitle.png", kTitleAt);
   title->setScale(0);
-  const auto breath = stage::sequence({stage::scaleTo(kBreath, kBreathIn), stage::scaleTo(kBreath, kBreathOut)});
+  const auto breath =
+      stage::sequence({stage::scaleTo(kBreath, kBreathIn), stage::scaleTo(kBreath, kBreathOut)});
   title->runAction(stage::sequence({stage::wait(kTitleDelay), stage::scaleTo(kTitlePopIn, kTitlePoppedScale),
                                     stage::repeat(breath, kBreaths)}));
 

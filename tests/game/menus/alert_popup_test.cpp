@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ struct PopupPart {
 };
 
 constexpr PopupPart kPopupParts[] = {
-    {"ex_popup_bg_shadow.png", {512, 384}, -1}, {"ExitText.png", {512, 170}, -1},
-    {"ExitYesBtn.png", {512, 60}, 1},           {"ExitMoreBtn.png", {262, 60}, 2},
+    {"ex_popup_bg_shadow.png", {512, 384}, -1},
+    {"ExitText.png", {512, 170}, -1},
+    {"ExitYesBtn.png", {512, 60}, 1},
+    {"ExitMoreBtn.png", {262, 60}, 2},
     {"ExitNoBtn.png", {766, 60}, 3},
 };
 
@@ -113,6 +116,10 @@ TEST_F(AlertPopupInActivity, BackKeyDuringTheFadeDoesNothing) {
 
 // More and No work the same wherever the popup is open.
 enum class Where { MainScreen, Activity };
+
+void PrintTo(Where where, std::ostream* out) {
+  *out << (where == Where::MainScreen ? "main screen" : "activity");
+}
 
 class AlertPopupButtons : public ::testing::TestWithParam<Where> {
  protected:

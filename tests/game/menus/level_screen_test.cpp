@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,86 @@ class LevelScreenTest : public ::testing::Test {
 
   GameFixture game;
 };
+
+// The map as built (with the placeholder pictures' sizes for the corner buttons), in the layer's own
+// coordinates and in the order the parts are added.
+struct MapPart {
+  const char* picture;
+  stage::Vec2 position;
+  int z;
+};
+
+constexpr MapPart kMapParts[] = {
+    {"uiHome.png", {-80.5f, 609}, 100},   // 0.55 w - 130, 768 - 105 - 0.6 h for a 90 x 90 picture
+    {"uiMore.png", {1104.5f, 609}, 100},  // 1024 + 130 - 0.55 w
+    {"LevelBg.png", {512, 384}, 0},      {"LevelCloud.png", {1630, 708}, 0},
+    {"LevelCloud.png", {1630, 708}, 0},  {"LevelSun.png", {531, 684}, 0},
+    {"Level1.png", {212, 484}, 0},       {"Level2.png", {212, 305}, 0},
+    {"Level3.png", {212, 128}, 0},       {"Level4.png", {526, 307}, 0},
+    {"Level5.png", {526, 131}, 0},       {"Level6.png", {846, 484}, 0},
+    {"Level7.png", {844, 305}, 0},       {"Level8.png", {844, 128}, 0},
+    {"LevelHouse.png", {530, 350}, 0},
+};
+
+TEST(LevelScreenLayout, PartsStandWhereTheMapPutsThem) {
+  GameFixture game;
+  walkToMap(game);
+  stage::Layer* layer = game.layer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FLOAT_EQ(layer->scaleX(), iSx);
+  EXPECT_FLOAT_EQ(layer->scaleY(), iSy);
+  const auto& children = layer->children();
+  ASSERT_EQ(children.size(), std::size(kMapParts));
+  // Children are kept in drawing order: the corner buttons (z 100) come last.
+  std::vector<const MapPart*> expected;
+  for (const MapPart& part : kMapParts)
+    if (part.z == 0) expected.push_back(&part);
+  for (const MapPart& part : kMapParts)
+    if (part.z != 0) expected.push_back(&part);
+  for (size_t i = 0; i < children.size(); ++i) {
+    const MapPart& part = *expected[i];
+    EXPECT_EQ(pictureOf(*children[i]), part.picture) << i;
+    EXPECT_EQ(children[i]->localZOrder(), part.z) << part.picture;
+    if (std::string(part.picture) != "LevelCloud.png") {
+      EXPECT_EQ(children[i]->position(), part.position) << part.picture;
+    }
+  }
+  EXPECT_FLOAT_EQ(game.findOne("LevelBg.png")->scaleX(), bgS);
+}
+
+// Where the clouds and the sun are a while after the map opens.
+struct SkyCase {
+  double at;
+  float firstCloudX;
+  float secondCloudX;
+  float sunTurn;
+};
+
+void PrintTo(const SkyCase& c, std::ostream* out) { *out << c.at << " s"; }
+
+class LevelScreenSky : public ::testing::TestWithParam<SkyCase> {};
+
+TEST_P(LevelScreenSky, DriftsAndSwings) {
+  const SkyCase& c = GetParam();
+  GameFixture game;
+  walkToMap(game);
+  // Play's 0.4 s press, then the switch frame: the map has run 6 frames when walkToMap hands over.
+  const double ran = 6.0 / 60;
+  game.advance(c.at - ran);
+  const auto clouds = game.find("LevelCloud.png");
+  ASSERT_EQ(clouds.size(), 2u);
+  EXPECT_NEAR(clouds[0]->position().x, c.firstCloudX, 0.5f);
+  EXPECT_NEAR(clouds[1]->position().x, c.secondCloudX, 0.5f);
+  EXPECT_FLOAT_EQ(clouds[0]->position().y, 708);
+  EXPECT_NEAR(game.findOne("LevelSun.png")->rotation(), c.sunTurn, 0.01f);
+}
+
+// The clouds cross from 1630 to -630 in 25 s (90.4 a second), the second one 10 s behind; the sun rests 1 s,
+// then swings +5, -5, -5, +5 degrees a second each.
+INSTANTIATE_TEST_SUITE_P(Times, LevelScreenSky,
+                         ::testing::Values(SkyCase{1.5, 1494.4f, 1630, 2.5f},
+                                           SkyCase{3.5, 1313.6f, 1630, -2.5f}, SkyCase{5, 1178, 1630, 0},
+                                           SkyCase{12.5, 500, 1404, 2.5f}, SkyCase{26, 1539.6f, 183.6f, 0}));
 
 class LevelChoice : public LevelScreenTest, public ::testing::WithParamInterface<int> {};
 
@@ -101,6 +183,8 @@ struct MoreCase {
   bool opensAgain;
 };
 
+void PrintTo(const MoreCase& c, std::ostream* out) { *out << c.framesBetween << " frames between"; }
+
 class LevelScreenMore : public LevelScreenTest, public ::testing::WithParamInterface<MoreCase> {};
 
 TEST_P(LevelScreenMore, IgnoresASecondTapWithinThreeSeconds) {
@@ -167,6 +251,8 @@ TEST_F(LevelScreenTest, ATouchOutsideEveryButtonDoesNothing) {
 
 // Once the child has taken a level or home, the back key must not send her elsewhere.
 enum class Taken { Level, Home };
+
+void PrintTo(Taken taken, std::ostream* out) { *out << (taken == Taken::Level ? "a level" : "home"); }
 
 class LevelScreenBackAfter : public LevelScreenTest, public ::testing::WithParamInterface<Taken> {};
 

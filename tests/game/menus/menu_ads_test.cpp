@@ -45,40 +45,56 @@ void tap(GameFixture& game, const char* picture) { game.tapNode(*game.findOne(pi
 
 const AdCase kAdCases[] = {
     {"MainScreenAtLaunch", nullptr, [](GameFixture& g) { g.advance(1); }, {"bannerAdTop"}},
-    {"MainScreenFromMapHome", toMap,
+    {"MainScreenFromMapHome",
+     toMap,
      [](GameFixture& g) {
        tap(g, "uiHome.png");
        g.advance(1);
      },
      {"bannerAdTop"}},
-    {"MainScreenFromMapBackKey", toMap,
+    {"MainScreenFromMapBackKey",
+     toMap,
      [](GameFixture& g) {
        g.back();
        g.advance(1);
      },
      {"bannerAdTop"}},
-    {"MapFromPlay", launch,
+    {"MapFromPlay",
+     launch,
      [](GameFixture& g) {
        tap(g, "MainPlay.png");
        g.advance(1);
      },
      {}},
-    {"PopupOpensOnMainScreen", launch,
+    {"PopupOpensOnMainScreen",
+     launch,
      [](GameFixture& g) {
        g.advance(0.5);
        g.back();
      },
      {"hideBanner", "showRectangleBanner 1"}},
-    {"PopupOpensInActivity", toActivity, [](GameFixture& g) { g.back(); }, {"hideBanner", "showRectangleBanner 1"}},
-    {"NoOnMainScreen", popupOnMain, [](GameFixture& g) { tap(g, "ExitNoBtn.png"); },
+    {"PopupOpensInActivity",
+     toActivity,
+     [](GameFixture& g) { g.back(); },
+     {"hideBanner", "showRectangleBanner 1"}},
+    {"NoOnMainScreen",
+     popupOnMain,
+     [](GameFixture& g) { tap(g, "ExitNoBtn.png"); },
      {"bannerAdTop", "bannerAdTop", "rectangleBannerHide"}},
-    {"BackKeyClosesOnMainScreen", popupOnMain, [](GameFixture& g) { g.back(); },
+    {"BackKeyClosesOnMainScreen",
+     popupOnMain,
+     [](GameFixture& g) { g.back(); },
      {"bannerAdTop", "bannerAdTop", "rectangleBannerHide"}},
-    {"NoInActivity", popupInActivity, [](GameFixture& g) { tap(g, "ExitNoBtn.png"); },
+    {"NoInActivity",
+     popupInActivity,
+     [](GameFixture& g) { tap(g, "ExitNoBtn.png"); },
      {"bannerAdTop", "bannerAdTop", "rectangleBannerHide"}},
-    {"BackKeyClosesInActivity", popupInActivity, [](GameFixture& g) { g.back(); },
+    {"BackKeyClosesInActivity",
+     popupInActivity,
+     [](GameFixture& g) { g.back(); },
      {"bannerAdTop", "bannerAdTop", "rectangleBannerHide"}},
-    {"YesInActivity", popupInActivity,
+    {"YesInActivity",
+     popupInActivity,
      [](GameFixture& g) {
        tap(g, "ExitYesBtn.png");
        g.advance(1.5);
@@ -87,14 +103,16 @@ const AdCase kAdCases[] = {
     {"YesOnMainScreen", popupOnMain, [](GameFixture& g) { tap(g, "ExitYesBtn.png"); }, {}},
     {"MoreOnPopup", popupOnMain, [](GameFixture& g) { tap(g, "ExitMoreBtn.png"); }, {"moreApps"}},
     {"MoreOnMap", toMap, [](GameFixture& g) { tap(g, "uiMore.png"); }, {"moreApps"}},
-    {"MoreOnMapAgainAfterItsRest", toMap,
+    {"MoreOnMapAgainAfterItsRest",
+     toMap,
      [](GameFixture& g) {
        tap(g, "uiMore.png");
        g.advance(3.1);
        tap(g, "uiMore.png");
      },
      {"moreApps", "moreApps"}},
-    {"LevelChosen", toMap,
+    {"LevelChosen",
+     toMap,
      [](GameFixture& g) {
        g.tapNode(*g.findOne(levelPicture(7)));
        g.advance(1.5);
