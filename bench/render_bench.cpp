@@ -68,9 +68,8 @@ std::vector<Draw> frameScene() {
   }
   // A render texture holding baked dirt with a rubbed patch, drawn as a sprite at the window centre.
   Canvas baked(kWidth, kHeight);
-  const RefPtr<Texture> dirt = makePicture(600, 360, [&](int, int) {
-    return Color4B(120, 90, 60, uint8_t(160 + (random.next() & 63)));
-  });
+  const RefPtr<Texture> dirt = makePicture(
+      600, 360, [&](int, int) { return Color4B(120, 90, 60, uint8_t(160 + (random.next() & 63))); });
   baked.drawTexture(*dirt, AffineTransform::translation(200, 200), {});
   const RefPtr<Texture> brush = makeBlob(64, Color3B::white());
   for (int i = 0; i < 100; ++i)
@@ -104,8 +103,8 @@ void drawFrame(Canvas& canvas, const std::vector<Draw>& draws) {
 
 void drawFramePlain(Texture& target, const std::vector<Draw>& draws) {
   for (const Draw& d : draws) {
-    PlainCompositor::drawReference(target, *d.texture, {0, 0, float(d.texture->width()), float(d.texture->height())},
-                                   d.toCanvas, {});
+    PlainCompositor::drawReference(
+        target, *d.texture, {0, 0, float(d.texture->width()), float(d.texture->height())}, d.toCanvas, {});
   }
 }
 
@@ -122,8 +121,9 @@ int maxChannelDifference(const Texture& a, const Texture& b) {
       const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
       // Compare premultiplied values: colour under near-zero alpha carries no weight.
       auto pre = [](uint8_t c, uint8_t alpha) { return int(c) * alpha / 255; };
-      worst = std::max({worst, std::abs(pre(p.r, p.a) - pre(q.r, q.a)), std::abs(pre(p.g, p.a) - pre(q.g, q.a)),
-                        std::abs(pre(p.b, p.a) - pre(q.b, q.a)), std::abs(int(p.a) - int(q.a))});
+      worst =
+          std::max({worst, std::abs(pre(p.r, p.a) - pre(q.r, q.a)), std::abs(pre(p.g, p.a) - pre(q.g, q.a)),
+                    std::abs(pre(p.b, p.a) - pre(q.b, q.a)), std::abs(int(p.a) - int(q.a))});
     }
   }
   return worst;
@@ -164,7 +164,9 @@ void BM_StampsCanvas(benchmark::State& state) {
   const auto all = swipes();
   const RefPtr<Texture> brush = makeBlob(64, Color3B::white());
   Canvas canvas(kWidth, kHeight);
-  auto stamp = [&](const Texture& b, const AffineTransform& t) { canvas.drawTexture(b, t, {.blend = BlendMode::Erase}); };
+  auto stamp = [&](const Texture& b, const AffineTransform& t) {
+    canvas.drawTexture(b, t, {.blend = BlendMode::Erase});
+  };
   // The first swipes also make the brush's masks (one per rotation and half-pixel phase); the timed ones
   // reuse them, as the rest of a rubbing does.
   const auto coldStart = std::chrono::steady_clock::now();

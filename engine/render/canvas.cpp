@@ -52,9 +52,10 @@ void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const
     EraseBlitter::erase(*target_, mask, shiftX, shiftY, box, style.opacity);
     return;
   }
-  const Texture& source = style.tint == Color3B::white() ? texture : *caches_->tints.tinted(texture, style.tint);
-  if (placement.integerShift ||
-      !caches_->copies.draw(target_->image(), source, placement, box, style.opacity, pixmanOperator(style.blend))) {
+  const Texture& source =
+      style.tint == Color3B::white() ? texture : *caches_->tints.tinted(texture, style.tint);
+  if (placement.integerShift || !caches_->copies.draw(target_->image(), source, placement, box, style.opacity,
+                                                      pixmanOperator(style.blend))) {
     PlainCompositor::composite(target_->image(), source, placement, box, style.opacity, style.blend);
   }
   target_->touch();
@@ -62,18 +63,15 @@ void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const
 
 void Canvas::fillRect(const Rect& box, Color4B color) {
   if (!target_->image() || color.a == 0) return;
-  const PixelBox area =
-      pixelBoxOf(box, height()).intersect(clipBox());
+  const PixelBox area = pixelBoxOf(box, height()).intersect(clipBox());
   if (area.empty()) return;
   PixmanImage fill = solidColor(color);
-  pixman_image_composite32(PIXMAN_OP_OVER, fill.get(), nullptr, target_->image(), 0, 0, 0, 0, area.x0, area.y0,
-                           area.width(), area.height());
+  pixman_image_composite32(PIXMAN_OP_OVER, fill.get(), nullptr, target_->image(), 0, 0, 0, 0, area.x0,
+                           area.y0, area.width(), area.height());
   target_->touch();
 }
 
-void Canvas::pushClip(const Rect& box) {
-  clips_.push_back(pixelBoxOf(box, height()).intersect(clipBox()));
-}
+void Canvas::pushClip(const Rect& box) { clips_.push_back(pixelBoxOf(box, height()).intersect(clipBox())); }
 
 void Canvas::popClip() {
   if (!clips_.empty()) clips_.pop_back();
@@ -81,7 +79,9 @@ void Canvas::popClip() {
 
 Color4B Canvas::pixelAt(int x, int y) const { return target_->pixel(x, height() - 1 - y); }
 
-PixelBox Canvas::clipBox() const { return clips_.empty() ? PixelBox{0, 0, width(), height()} : clips_.back(); }
+PixelBox Canvas::clipBox() const {
+  return clips_.empty() ? PixelBox{0, 0, width(), height()} : clips_.back();
+}
 
 const RefPtr<Texture>& Canvas::texture() const { return target_; }
 

@@ -27,15 +27,17 @@ DrawPlacement DrawPlacement::compute(int textureWidth, int textureHeight, const 
                                      const AffineTransform& toCanvas, int canvasHeight) {
   DrawPlacement p;
   const PixelBox whole{0, 0, textureWidth, textureHeight};
-  p.source = PixelBox{clampToInt(std::round(region.minX())), clampToInt(textureHeight - std::round(region.maxY())),
-                      clampToInt(std::round(region.maxX())), clampToInt(textureHeight - std::round(region.minY()))}
-                 .intersect(whole);
+  p.source =
+      PixelBox{clampToInt(std::round(region.minX())), clampToInt(textureHeight - std::round(region.maxY())),
+               clampToInt(std::round(region.maxX())), clampToInt(textureHeight - std::round(region.minY()))}
+          .intersect(whole);
   if (p.source.empty()) return p;
 
   // Source pixel (U, V) is picture point (x0 + U, h - y0 - V); canvas point (x, y) is pixel (x, H - y).
   const float u0 = float(p.source.x0), v0 = float(textureHeight - p.source.y0);
   const AffineTransform& t = toCanvas;
-  p.toDest = {t.a, -t.b, -t.c, t.d, t.a * u0 + t.c * v0 + t.tx, float(canvasHeight) - (t.b * u0 + t.d * v0 + t.ty)};
+  p.toDest = {
+      t.a, -t.b, -t.c, t.d, t.a * u0 + t.c * v0 + t.tx, float(canvasHeight) - (t.b * u0 + t.d * v0 + t.ty)};
   const AffineTransform& m = p.toDest;
   if (!std::isfinite(m.a) || !std::isfinite(m.b) || !std::isfinite(m.c) || !std::isfinite(m.d) ||
       !std::isfinite(m.tx) || !std::isfinite(m.ty) || !m.invertible()) {

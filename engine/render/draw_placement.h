@@ -8,11 +8,11 @@ namespace stage {
 
 // Where a draw's source pixels land on a canvas, in image pixel space (rows from the top) on both sides.
 struct DrawPlacement {
-  PixelBox source;             // the picture's pixels that are drawn (a region, or all of it)
-  AffineTransform toDest;      // source-box pixel space (origin at the box's top-left) -> canvas pixels
-  bool integerShift = false;   // toDest is a whole-pixel translation: no filtering needed
-  PixelBox destBox;            // every canvas pixel the draw can touch, before clipping
-  bool drawable = false;       // false for empty regions and degenerate or non-finite transforms
+  PixelBox source;            // the picture's pixels that are drawn (a region, or all of it)
+  AffineTransform toDest;     // source-box pixel space (origin at the box's top-left) -> canvas pixels
+  bool integerShift = false;  // toDest is a whole-pixel translation: no filtering needed
+  PixelBox destBox;           // every canvas pixel the draw can touch, before clipping
+  bool drawable = false;      // false for empty regions and degenerate or non-finite transforms
 
   // Places `region` (picture units, origin bottom-left) of a picture of the given pixel size, where
   // `toCanvas` maps picture units to the design units of a canvas `canvasHeight` pixels high.

@@ -30,7 +30,8 @@ CoverageMask buildMask(const Texture& source, const DrawPlacement& placement, fl
   } else {
     setInverseTransform(src.get(), local.toDest);
   }
-  pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, image.get(), srcX, srcY, 0, 0, 0, 0, width, height);
+  pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, image.get(), srcX, srcY, 0, 0, 0, 0, width,
+                           height);
 
   mask.rows.resize(size_t(height));
   for (int y = 0; y < height; ++y) {
@@ -91,12 +92,14 @@ inline uint32_t eraseOne(uint32_t pixel, uint32_t coverage) {
 
 }  // namespace
 
-const CoverageMask& EraseMaskCache::maskFor(const Texture& source, const DrawPlacement& placement, int& shiftX,
-                                            int& shiftY) {
+const CoverageMask& EraseMaskCache::maskFor(const Texture& source, const DrawPlacement& placement,
+                                            int& shiftX, int& shiftY) {
   // The translation to the nearest phase step, split into whole pixels and a phase.
-  const float stepsX = std::round(placement.toDest.tx * kPhaseSteps), stepsY = std::round(placement.toDest.ty * kPhaseSteps);
+  const float stepsX = std::round(placement.toDest.tx * kPhaseSteps),
+              stepsY = std::round(placement.toDest.ty * kPhaseSteps);
   const float wholeX = std::floor(stepsX / kPhaseSteps), wholeY = std::floor(stepsY / kPhaseSteps);
-  const float phaseX = (stepsX - wholeX * kPhaseSteps) / kPhaseSteps, phaseY = (stepsY - wholeY * kPhaseSteps) / kPhaseSteps;
+  const float phaseX = (stepsX - wholeX * kPhaseSteps) / kPhaseSteps,
+              phaseY = (stepsY - wholeY * kPhaseSteps) / kPhaseSteps;
   shiftX = int(wholeX);
   shiftY = int(wholeY);
   const PlacementKey key = PlacementKey::of(source.generation(), placement, phaseX, phaseY);
@@ -122,8 +125,8 @@ void eraseRun(uint8_t* pixels, const uint8_t* coverage, int count) {
 
 }  // namespace
 
-void EraseBlitter::erase(Texture& target, const CoverageMask& mask, int shiftX, int shiftY, const PixelBox& clip,
-                         uint8_t opacity) {
+void EraseBlitter::erase(Texture& target, const CoverageMask& mask, int shiftX, int shiftY,
+                         const PixelBox& clip, uint8_t opacity) {
   const PixelBox box = mask.box.shifted(shiftX, shiftY).intersect(clip);
   if (box.empty() || !target.image()) return;
   const int stride = pixman_image_get_stride(target.image());
@@ -146,7 +149,8 @@ void EraseBlitter::erase(Texture& target, const CoverageMask& mask, int shiftX, 
       continue;
     }
     // Fully covered pixels become transparent without being read.
-    const int solidFrom = std::clamp(row.solidBegin, from, to), solidTo = std::clamp(row.solidEnd, solidFrom, to);
+    const int solidFrom = std::clamp(row.solidBegin, from, to),
+              solidTo = std::clamp(row.solidEnd, solidFrom, to);
     eraseRun(pixels + size_t(from) * 4, coverageAt(from), solidFrom - from);
     std::memset(pixels + size_t(solidFrom) * 4, 0, size_t(solidTo - solidFrom) * 4);
     eraseRun(pixels + size_t(solidTo) * 4, coverageAt(solidTo), to - solidTo);

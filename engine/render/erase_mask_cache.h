@@ -27,7 +27,8 @@ class EraseMaskCache {
  public:
   // The mask for `source` placed by `placement` with its translation rounded to whole pixels, which
   // are returned in (shiftX, shiftY).
-  const CoverageMask& maskFor(const Texture& source, const DrawPlacement& placement, int& shiftX, int& shiftY);
+  const CoverageMask& maskFor(const Texture& source, const DrawPlacement& placement, int& shiftX,
+                              int& shiftY);
 
  private:
   // Sub-pixel positions per pixel that get their own mask: the placement error stays within

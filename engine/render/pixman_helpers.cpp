@@ -4,9 +4,12 @@ namespace stage {
 
 pixman_op_t pixmanOperator(BlendMode blend) {
   switch (blend) {
-    case BlendMode::Erase: return PIXMAN_OP_OUT_REVERSE;
-    case BlendMode::Additive: return PIXMAN_OP_ADD;
-    case BlendMode::Normal: break;
+    case BlendMode::Erase:
+      return PIXMAN_OP_OUT_REVERSE;
+    case BlendMode::Additive:
+      return PIXMAN_OP_ADD;
+    case BlendMode::Normal:
+      break;
   }
   return PIXMAN_OP_OVER;
 }

@@ -35,7 +35,8 @@ class PixmanImage {
 // The pixman operator of a blend mode.
 pixman_op_t pixmanOperator(BlendMode blend);
 // A new image sharing `texture`'s pixels inside `box` (no copy); valid while the texture lives.
-PixmanImage viewOf(const Texture& texture, const PixelBox& box, pixman_format_code_t format = PIXMAN_a8r8g8b8);
+PixmanImage viewOf(const Texture& texture, const PixelBox& box,
+                   pixman_format_code_t format = PIXMAN_a8r8g8b8);
 // A solid mask of the given alpha, or none for 255.
 PixmanImage opacityMask(uint8_t opacity);
 // A solid premultiplied colour.

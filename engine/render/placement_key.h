@@ -19,8 +19,13 @@ struct PlacementKey {
   // The key for drawing `placement` of a picture of generation `generation` at phase (phaseX, phaseY).
   static PlacementKey of(uint64_t generation, const DrawPlacement& placement, float phaseX, float phaseY) {
     const AffineTransform& m = placement.toDest;
-    return {generation,        placement.source,          std::bit_cast<uint32_t>(m.a), std::bit_cast<uint32_t>(m.b),
-            std::bit_cast<uint32_t>(m.c), std::bit_cast<uint32_t>(m.d), std::bit_cast<uint32_t>(phaseX),
+    return {generation,
+            placement.source,
+            std::bit_cast<uint32_t>(m.a),
+            std::bit_cast<uint32_t>(m.b),
+            std::bit_cast<uint32_t>(m.c),
+            std::bit_cast<uint32_t>(m.d),
+            std::bit_cast<uint32_t>(phaseX),
             std::bit_cast<uint32_t>(phaseY)};
   }
   bool operator==(const PlacementKey&) const = default;
@@ -29,8 +34,9 @@ struct PlacementKey {
 struct PlacementKeyHash {
   size_t operator()(const PlacementKey& k) const {
     uint64_t h = k.generation;
-    for (uint64_t v : {uint64_t(k.source.x0) << 32 | uint32_t(k.source.y0), uint64_t(k.source.x1) << 32 | uint32_t(k.source.y1),
-                       uint64_t(k.a) << 32 | k.b, uint64_t(k.c) << 32 | k.d, uint64_t(k.phaseX) << 32 | k.phaseY}) {
+    for (uint64_t v : {uint64_t(k.source.x0) << 32 | uint32_t(k.source.y0),
+                       uint64_t(k.source.x1) << 32 | uint32_t(k.source.y1), uint64_t(k.a) << 32 | k.b,
+                       uint64_t(k.c) << 32 | k.d, uint64_t(k.phaseX) << 32 | k.phaseY}) {
       h = (h ^ v) * 0x9E3779B97F4A7C15ull;
       h ^= h >> 29;
     }

@@ -18,8 +18,8 @@ void PlainCompositor::composite(pixman_image* dest, const Texture& source, const
   } else {
     setInverseTransform(src.get(), placement.toDest);
   }
-  pixman_image_composite32(pixmanOperator(blend), src.get(), mask.get(), dest, srcX, srcY, 0, 0, box.x0, box.y0,
-                           box.width(), box.height());
+  pixman_image_composite32(pixmanOperator(blend), src.get(), mask.get(), dest, srcX, srcY, 0, 0, box.x0,
+                           box.y0, box.width(), box.height());
 }
 
 void PlainCompositor::drawReference(Texture& target, const Texture& texture, const Rect& region,

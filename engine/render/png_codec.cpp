@@ -1,7 +1,7 @@
 #include "engine/render/png_codec.h"
 
-#include <png.h>
 #include <pixman.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,7 +73,8 @@ bool writePng(const Texture& texture, const std::string& path) {
   const int srcStride = pixman_image_get_stride(texture.image()) / 4;
   std::vector<uint32_t> straight(size_t(width) * height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) straight[size_t(y) * width + x] = unpremultiply(src[size_t(y) * srcStride + x]);
+    for (int x = 0; x < width; ++x)
+      straight[size_t(y) * width + x] = unpremultiply(src[size_t(y) * srcStride + x]);
   }
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -62,7 +62,7 @@ struct Layout {
   int ascender = 0;
   int lineHeight = 0;
   int textWidth = 0;
-  int pad = 0;               // outline room on every side
+  int pad = 0;                   // outline room on every side
   int shadowX = 0, shadowY = 0;  // shadow shift, rows down
   int width = 0, height = 0;
   int originX = 0, originY = 0;  // where the text's own box starts inside the picture
@@ -93,7 +93,8 @@ Layout layOut(FT_Face face, std::string_view text, const TextStyle& style) {
     layout.textWidth = std::max(layout.textWidth, line.width);
     layout.lines.push_back(std::move(line));
   }
-  const bool empty = std::all_of(layout.lines.begin(), layout.lines.end(), [](const Line& l) { return l.glyphs.empty(); });
+  const bool empty =
+      std::all_of(layout.lines.begin(), layout.lines.end(), [](const Line& l) { return l.glyphs.empty(); });
   if (empty) return layout;
   layout.pad = style.outlineWidth > 0 ? int(std::ceil(style.outlineWidth)) : 0;
   if (style.shadow) {
@@ -134,10 +135,11 @@ class Coverage {
   }
   // Paints `color` through this coverage onto `target`, shifted by (dx, dy).
   void paint(pixman_image_t* target, Color4B color, int dx, int dy) {
-    PixmanImage mask(pixman_image_create_bits(PIXMAN_a8, width_, height_, reinterpret_cast<uint32_t*>(bits_.data()),
-                                              stride_));
+    PixmanImage mask(pixman_image_create_bits(PIXMAN_a8, width_, height_,
+                                              reinterpret_cast<uint32_t*>(bits_.data()), stride_));
     PixmanImage fill = solidColor(color);
-    pixman_image_composite32(PIXMAN_OP_OVER, fill.get(), mask.get(), target, 0, 0, 0, 0, dx, dy, width_, height_);
+    pixman_image_composite32(PIXMAN_OP_OVER, fill.get(), mask.get(), target, 0, 0, 0, 0, dx, dy, width_,
+                             height_);
   }
 
  private:
@@ -179,12 +181,14 @@ struct TextRasterizer::Impl {
         faces.emplace(style.fontPath, face);
       }
     }
-    if (face && FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(style.pixelSize * 64)), 72, 72) != 0) return nullptr;
+    if (face && FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(style.pixelSize * 64)), 72, 72) != 0)
+      return nullptr;
     return face;
   }
 
   // Draws every glyph's coverage (outlined when `outline`) into `coverage`.
-  void rasterize(FT_Face face, const Layout& layout, const TextStyle& style, bool outline, Coverage& coverage) {
+  void rasterize(FT_Face face, const Layout& layout, const TextStyle& style, bool outline,
+                 Coverage& coverage) {
     if (outline) {
       FT_Stroker_Set(stroker, FT_Fixed(std::lround(style.outlineWidth * 64)), FT_STROKER_LINECAP_ROUND,
                      FT_STROKER_LINEJOIN_ROUND, 0);
@@ -203,7 +207,8 @@ struct TextRasterizer::Impl {
         if (outline && glyph->format == FT_GLYPH_FORMAT_OUTLINE) FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
         if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
           const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph);
-          coverage.add(bitmap->bitmap, layout.originX + start + placed.x + bitmap->left, baseline - bitmap->top);
+          coverage.add(bitmap->bitmap, layout.originX + start + placed.x + bitmap->left,
+                       baseline - bitmap->top);
         }
         FT_Done_Glyph(glyph);
       }

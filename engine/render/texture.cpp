@@ -13,7 +13,6 @@ uint64_t nextGeneration() {
 }
 }  // namespace
 
-
 Texture::Texture(int width, int height) : generation_(nextGeneration()) {
   if (width <= 0 || height <= 0) return;
   image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, width * 4);
@@ -42,7 +41,8 @@ Color4B Texture::pixel(int x, int y) const {
   const uint32_t a = p >> 24;
   if (a == 0) return {};
   auto unpremultiply = [a](uint32_t c) { return uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
-  return {unpremultiply((p >> 16) & 0xff), unpremultiply((p >> 8) & 0xff), unpremultiply(p & 0xff), uint8_t(a)};
+  return {unpremultiply((p >> 16) & 0xff), unpremultiply((p >> 8) & 0xff), unpremultiply(p & 0xff),
+          uint8_t(a)};
 }
 
 }  // namespace stage

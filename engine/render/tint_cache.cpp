@@ -16,8 +16,8 @@ RefPtr<Texture> TintCache::makeTinted(const Texture& source, Color3B tint) {
     uint32_t* out = dst + size_t(y) * dstStride;
     for (int x = 0; x < source.width(); ++x) {
       const uint32_t p = in[x];
-      out[x] = (p & 0xff000000u) | (mulUn8((p >> 16) & 0xff, tint.r) << 16) | (mulUn8((p >> 8) & 0xff, tint.g) << 8) |
-               mulUn8(p & 0xff, tint.b);
+      out[x] = (p & 0xff000000u) | (mulUn8((p >> 16) & 0xff, tint.r) << 16) |
+               (mulUn8((p >> 8) & 0xff, tint.g) << 8) | mulUn8(p & 0xff, tint.b);
     }
   }
   return copy;

@@ -23,7 +23,9 @@ class TintCache {
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
-    size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.generation * 0x100000001b3ull ^ k.tint); }
+    size_t operator()(const Key& k) const {
+      return std::hash<uint64_t>()(k.generation * 0x100000001b3ull ^ k.tint);
+    }
   };
   static constexpr size_t kBudgetBytes = 32u << 20;
   BoundedCache<Key, RefPtr<Texture>, KeyHash> copies_{kBudgetBytes};

@@ -4,13 +4,14 @@
 
 namespace stage {
 
-const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source, const DrawPlacement& placement,
-                                                             int& shiftX, int& shiftY) {
+const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source,
+                                                             const DrawPlacement& placement, int& shiftX,
+                                                             int& shiftY) {
   const float wholeX = std::floor(placement.toDest.tx), wholeY = std::floor(placement.toDest.ty);
   shiftX = int(wholeX);
   shiftY = int(wholeY);
-  const PlacementKey key =
-      PlacementKey::of(source.generation(), placement, placement.toDest.tx - wholeX, placement.toDest.ty - wholeY);
+  const PlacementKey key = PlacementKey::of(source.generation(), placement, placement.toDest.tx - wholeX,
+                                            placement.toDest.ty - wholeY);
   if (const Copy* copy = copies_.find(key)) return copy;
   const PixelBox box = placement.destBox.shifted(-shiftX, -shiftY);
   if (size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
@@ -40,8 +41,8 @@ bool TransformedCopyCache::draw(pixman_image_t* dest, const Texture& source, con
   if (box.empty()) return true;
   PixmanImage mask = opacityMask(opacity);
   const int srcX = box.x0 - shiftX - copy->box.x0, srcY = box.y0 - shiftY - copy->box.y0;
-  pixman_image_composite32(op, copy->image.get(), mask.get(), dest, srcX, srcY, 0, 0, box.x0, box.y0, box.width(),
-                           box.height());
+  pixman_image_composite32(op, copy->image.get(), mask.get(), dest, srcX, srcY, 0, 0, box.x0, box.y0,
+                           box.width(), box.height());
   return true;
 }
 

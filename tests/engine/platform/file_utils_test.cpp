@@ -1,11 +1,10 @@
 #include "engine/platform/file_utils.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace stage {
 namespace {
@@ -49,13 +48,13 @@ TEST_F(FileSearch, TriesEachRootWithEveryFolderInOrder) {
     const char* from;
   };
   constexpr Case kCases[] = {
-      {"shared.png", "first/Common"},    // first root, first folder wins over the second root
-      {"only_extra.png", "first/Extra"}, // later folder of the first root beats the second root
-      {"late.png", "second/Common"},     // falls through to the second root
-      {"sub/nested.png", "nested"},      // relative paths inside a folder are fine
+      {"shared.png", "first/Common"},     // first root, first folder wins over the second root
+      {"only_extra.png", "first/Extra"},  // later folder of the first root beats the second root
+      {"late.png", "second/Common"},      // falls through to the second root
+      {"sub/nested.png", "nested"},       // relative paths inside a folder are fine
       {"missing.png", "<none>"},
-      {"Common", "<none>"},              // folders are not files
-      {"root.png", "<none>"},            // the root itself is not searched unless "" is a folder
+      {"Common", "<none>"},    // folders are not files
+      {"root.png", "<none>"},  // the root itself is not searched unless "" is a folder
   };
   for (const Case& c : kCases) EXPECT_EQ(found(c.name), c.from) << c.name;
   files_.addSearchFolders({""});
@@ -66,8 +65,8 @@ TEST_F(FileSearch, TriesEachRootWithEveryFolderInOrder) {
 TEST_F(FileSearch, RefusesNamesThatLeaveTheAssetFolders) {
   put("first/secret.txt", "secret");
   put("outside.png", "outside");
-  for (const char* name : {"", "/etc/passwd", "../outside.png", "../../outside.png", "..", "sub/../shared.png",
-                           "../Common/shared.png", "../secret.txt"}) {
+  for (const char* name : {"", "/etc/passwd", "../outside.png", "../../outside.png", "..",
+                           "sub/../shared.png", "../Common/shared.png", "../secret.txt"}) {
     EXPECT_FALSE(files_.fullPathFor(name).has_value()) << '"' << name << '"';
     EXPECT_FALSE(files_.readAsset(name).has_value()) << '"' << name << '"';
   }

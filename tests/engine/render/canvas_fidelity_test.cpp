@@ -62,21 +62,23 @@ TEST(CanvasFidelity, FramesMatchThePlainDrawsWithinTwoSteps) {
   constexpr int kW = 160, kH = 120;
   SeededRandom random(3);
   const AffineTransform layer = nodeTransform(80, 60, 0, 0.8f, 1, 0) * AffineTransform::translation(-80, -60);
-  const RefPtr<Texture> background = makePicture(kW, kH, [&](int x, int y) {
-    return Color4B(uint8_t(x), uint8_t(2 * y), uint8_t(random.next()), 255);
-  });
-  std::vector<SceneDraw> scene{{background, layer * nodeTransform(80, 60, 0, 1.25390625f, 1, 0) *
-                                                AffineTransform::translation(-80, -60), {}}};
+  const RefPtr<Texture> background = makePicture(
+      kW, kH, [&](int x, int y) { return Color4B(uint8_t(x), uint8_t(2 * y), uint8_t(random.next()), 255); });
+  std::vector<SceneDraw> scene{
+      {background,
+       layer * nodeTransform(80, 60, 0, 1.25390625f, 1, 0) * AffineTransform::translation(-80, -60),
+       {}}};
   for (int i = 0; i < 8; ++i) {
     DrawStyle style;
     if (i % 3 == 1) style.tint = {255, 128, 40};
     if (i % 4 == 2) style.opacity = 150;
     if (i == 7) style.blend = BlendMode::Additive;
-    scene.push_back({makeBlob(24, {uint8_t(40 * i), 200, 90}, 0.2f),
-                     layer * nodeTransform(20 + 17.3f * i, 30 + 9.1f * i, 24, 1, 1, i % 2 ? float(25 * i) : 0), style});
+    scene.push_back(
+        {makeBlob(24, {uint8_t(40 * i), 200, 90}, 0.2f),
+         layer * nodeTransform(20 + 17.3f * i, 30 + 9.1f * i, 24, 1, 1, i % 2 ? float(25 * i) : 0), style});
   }
-  const AffineTransform kMoves[] = {{}, {}, AffineTransform::translation(1, 0), AffineTransform::translation(0.25f, 2),
-                                    {}};
+  const AffineTransform kMoves[] = {
+      {}, {}, AffineTransform::translation(1, 0), AffineTransform::translation(0.25f, 2), {}};
   Canvas fast(kW, kH);
   for (const AffineTransform& move : kMoves) {
     scene[3].toCanvas = move * scene[3].toCanvas;
@@ -85,8 +87,8 @@ TEST(CanvasFidelity, FramesMatchThePlainDrawsWithinTwoSteps) {
     plain.clear({0, 0, 0, 255});
     for (const SceneDraw& d : scene) {
       fast.drawTexture(*d.texture, d.toCanvas, d.style);
-      PlainCompositor::drawReference(*plain.texture(), *d.texture, {0, 0, float(d.texture->width()),
-                                                                     float(d.texture->height())},
+      PlainCompositor::drawReference(*plain.texture(), *d.texture,
+                                     {0, 0, float(d.texture->width()), float(d.texture->height())},
                                      d.toCanvas, d.style);
     }
     EXPECT_LE(maxChannelDifference(*fast.texture(), *plain.texture()), 2);
@@ -114,10 +116,11 @@ TEST(CanvasFidelity, ErasingStampsStayWithinOnePercentOfThePlainAlpha) {
       const float length = std::hypot(x1 - x0, y1 - y0);
       for (int k = 0; k < length; ++k) {
         const float f = k / length;
-        const AffineTransform t =
-            nodeTransform(x0 + f * (x1 - x0), y0 + f * (y1 - y0), 16, c.scale, c.scale, float(random.next() % 361));
+        const AffineTransform t = nodeTransform(x0 + f * (x1 - x0), y0 + f * (y1 - y0), 16, c.scale, c.scale,
+                                                float(random.next() % 361));
         fast.drawTexture(*brush, t, {.blend = BlendMode::Erase});
-        PlainCompositor::drawReference(*plain.texture(), *brush, {0, 0, 16, 16}, t, {.blend = BlendMode::Erase});
+        PlainCompositor::drawReference(*plain.texture(), *brush, {0, 0, 16, 16}, t,
+                                       {.blend = BlendMode::Erase});
       }
     }
     // Averaged over the pixels either way touched, so the untouched rest cannot dilute a fault.

@@ -17,9 +17,9 @@ RefPtr<Texture> solidPicture(int width, int height, Color4B color) {
 // A 2 x 2 picture with one colour per corner, to see where each corner lands.
 RefPtr<Texture> cornerPicture() {
   Canvas canvas(2, 2);
-  canvas.fillRect({0, 0, 1, 1}, {255, 0, 0, 255});    // bottom-left
-  canvas.fillRect({1, 0, 1, 1}, {0, 255, 0, 255});    // bottom-right
-  canvas.fillRect({0, 1, 1, 1}, {0, 0, 255, 255});    // top-left
+  canvas.fillRect({0, 0, 1, 1}, {255, 0, 0, 255});      // bottom-left
+  canvas.fillRect({1, 0, 1, 1}, {0, 255, 0, 255});      // bottom-right
+  canvas.fillRect({0, 1, 1, 1}, {0, 0, 255, 255});      // top-left
   canvas.fillRect({1, 1, 1, 1}, {255, 255, 255, 255});  // top-right
   return canvas.texture();
 }
@@ -31,7 +31,8 @@ void expectNear(Color4B actual, Color4B expected, int tolerance, const std::stri
   EXPECT_NEAR(actual.a, expected.a, tolerance) << where;
 }
 
-constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
 
 TEST(CanvasPlacement, PicturesLandWithTheirBottomLeftAtTheOrigin) {
   struct Spot {
@@ -44,10 +45,14 @@ TEST(CanvasPlacement, PicturesLandWithTheirBottomLeftAtTheOrigin) {
     std::vector<Spot> spots;
   };
   const Case kCases[] = {
-      {"shifted", AffineTransform::translation(10, 20), {{10, 20, kRed}, {11, 20, kGreen}, {10, 21, kBlue}, {11, 21, kWhite}}},
-      {"quarter turn clockwise", AffineTransform::translation(10, 20) * AffineTransform::rotationClockwise(90),
+      {"shifted",
+       AffineTransform::translation(10, 20),
+       {{10, 20, kRed}, {11, 20, kGreen}, {10, 21, kBlue}, {11, 21, kWhite}}},
+      {"quarter turn clockwise",
+       AffineTransform::translation(10, 20) * AffineTransform::rotationClockwise(90),
        {{10, 19, kRed}, {10, 18, kGreen}, {11, 19, kBlue}, {11, 18, kWhite}}},
-      {"mirrored", AffineTransform::translation(10, 20) * AffineTransform::scaling(-1, 1),
+      {"mirrored",
+       AffineTransform::translation(10, 20) * AffineTransform::scaling(-1, 1),
        {{9, 20, kRed}, {8, 20, kGreen}, {9, 21, kBlue}}},
   };
   const RefPtr<Texture> picture = cornerPicture();
@@ -93,8 +98,8 @@ TEST(CanvasPlacement, DegenerateTransformsDrawNothing) {
 const AffineTransform kPlacements[] = {
     AffineTransform::translation(8, 8),
     AffineTransform::translation(8.4f, 7.7f),
-    AffineTransform::translation(16, 16) * AffineTransform::rotationClockwise(30) * AffineTransform::scaling(1.5f, 1.5f) *
-        AffineTransform::translation(-8, -8),
+    AffineTransform::translation(16, 16) * AffineTransform::rotationClockwise(30) *
+        AffineTransform::scaling(1.5f, 1.5f) * AffineTransform::translation(-8, -8),
 };
 
 TEST(CanvasBlending, OverAppliesOpacityAndTint) {
@@ -102,8 +107,8 @@ TEST(CanvasBlending, OverAppliesOpacityAndTint) {
     uint8_t opacity;
     Color3B tint;
   };
-  constexpr Case kCases[] = {{255, Color3B::white()}, {128, Color3B::white()}, {255, {255, 128, 0}},
-                             {100, {0, 255, 51}}};
+  constexpr Case kCases[] = {
+      {255, Color3B::white()}, {128, Color3B::white()}, {255, {255, 128, 0}}, {100, {0, 255, 51}}};
   constexpr Color4B kPicture{200, 100, 50, 255}, kBackground{0, 0, 255, 255};
   const RefPtr<Texture> picture = solidPicture(16, 16, kPicture);
   for (const AffineTransform& placement : kPlacements) {
@@ -115,7 +120,8 @@ TEST(CanvasBlending, OverAppliesOpacityAndTint) {
       auto mix = [&](uint8_t src, uint8_t tint, uint8_t dst) {
         return uint8_t(std::lround(src * tint / 255.0f * op + dst * (1 - op)));
       };
-      const Color4B expected{mix(kPicture.r, c.tint.r, kBackground.r), mix(kPicture.g, c.tint.g, kBackground.g),
+      const Color4B expected{mix(kPicture.r, c.tint.r, kBackground.r),
+                             mix(kPicture.g, c.tint.g, kBackground.g),
                              mix(kPicture.b, c.tint.b, kBackground.b), 255};
       expectNear(canvas.pixelAt(16, 16), expected, 2, "opacity " + std::to_string(c.opacity));
       EXPECT_EQ(canvas.pixelAt(1, 30), kBackground);
@@ -129,7 +135,8 @@ TEST(CanvasBlending, EraseClearsTheStampAreaAndLeavesTheRestAlone) {
     uint8_t opacity;
     uint8_t alphaLeft;
   };
-  constexpr Case kCases[] = {{{0, 0, 0, 255}, 255, 0}, {{255, 255, 255, 128}, 255, 127}, {{9, 9, 9, 255}, 128, 127}};
+  constexpr Case kCases[] = {
+      {{0, 0, 0, 255}, 255, 0}, {{255, 255, 255, 128}, 255, 127}, {{9, 9, 9, 255}, 128, 127}};
   constexpr Color4B kDust{50, 60, 70, 255};
   for (const AffineTransform& placement : kPlacements) {
     // Filtering reaches at most one and a half pixels past the stamp's outline at this scale.

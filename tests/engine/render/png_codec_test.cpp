@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 #include <pixman.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <unistd.h>
 
 #include "engine/render/canvas.h"
 
@@ -34,8 +33,11 @@ RefPtr<Texture> samplePicture() {
   constexpr struct {
     float x, y;
     Color4B color;
-  } kSpots[] = {{0, 0, {255, 0, 0, 255}}, {1, 0, {0, 255, 0, 128}}, {2, 1, {10, 20, 30, 255}},
-                {4, 2, {255, 255, 255, 64}}, {3, 2, {200, 100, 50, 255}}};
+  } kSpots[] = {{0, 0, {255, 0, 0, 255}},
+                {1, 0, {0, 255, 0, 128}},
+                {2, 1, {10, 20, 30, 255}},
+                {4, 2, {255, 255, 255, 64}},
+                {3, 2, {200, 100, 50, 255}}};
   for (const auto& s : kSpots) canvas.fillRect({s.x, s.y, 1, 1}, s.color);
   return canvas.texture();
 }
@@ -89,9 +91,12 @@ TEST(PngCodec, DecodesEveryColourTypeAndDepth) {
   constexpr struct {
     const char* name;
     png_uint_32 format;
-  } kLayouts[] = {{"gray", PNG_FORMAT_GRAY},          {"gray+alpha", PNG_FORMAT_GA},
-                  {"rgb", PNG_FORMAT_RGB},            {"rgba", PNG_FORMAT_RGBA},
-                  {"16-bit rgba", PNG_FORMAT_LINEAR_RGB_ALPHA}, {"16-bit gray", PNG_FORMAT_LINEAR_Y},
+  } kLayouts[] = {{"gray", PNG_FORMAT_GRAY},
+                  {"gray+alpha", PNG_FORMAT_GA},
+                  {"rgb", PNG_FORMAT_RGB},
+                  {"rgba", PNG_FORMAT_RGBA},
+                  {"16-bit rgba", PNG_FORMAT_LINEAR_RGB_ALPHA},
+                  {"16-bit gray", PNG_FORMAT_LINEAR_Y},
                   {"palette", PNG_FORMAT_RGB | PNG_FORMAT_FLAG_COLORMAP}};
   for (const auto& layout : kLayouts) {
     SCOPED_TRACE(layout.name);

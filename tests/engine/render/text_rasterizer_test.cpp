@@ -97,7 +97,8 @@ TEST_F(TextPixels, LinesAlignInsideTheBox) {
     TextAlignment alignment;
     float shortLineShare;  // where the short line starts, as a share of the room it leaves
   };
-  constexpr Case kCases[] = {{TextAlignment::Left, 0}, {TextAlignment::Center, 0.5f}, {TextAlignment::Right, 1}};
+  constexpr Case kCases[] = {
+      {TextAlignment::Left, 0}, {TextAlignment::Center, 0.5f}, {TextAlignment::Right, 1}};
   const float shortWidth = rasterizer_.measure("I", plainStyle()).width;
   for (const Case& c : kCases) {
     TextStyle style = plainStyle();
@@ -106,7 +107,8 @@ TEST_F(TextPixels, LinesAlignInsideTheBox) {
     const float lineHeight = text.size.height / 2;
     EXPECT_NEAR(text.size.height, 2 * rasterizer_.measure("I", plainStyle()).height, 1);
     const int start = firstSolid(*text.texture, int(lineHeight / 2)).value();
-    const int plainStart = firstSolid(*rasterizer_.render("I", plainStyle()).texture, int(lineHeight / 2)).value();
+    const int plainStart =
+        firstSolid(*rasterizer_.render("I", plainStyle()).texture, int(lineHeight / 2)).value();
     const float room = text.size.width - shortWidth;
     EXPECT_NEAR(start - plainStart, c.shortLineShare * room, 1.5) << int(c.alignment);
   }

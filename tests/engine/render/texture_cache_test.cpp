@@ -1,11 +1,10 @@
 #include "engine/render/texture_cache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/render/canvas.h"
 #include "engine/render/png_codec.h"
