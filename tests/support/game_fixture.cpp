@@ -54,7 +54,7 @@ std::string gameClassOf(const stage::Node& node) {
 }
 
 GameFixture::GameFixture(const Options& options)
-    : host_(options.screen), audio_([this] { return host_.time(); }), ads_([this] { return host_.time(); }) {
+    : audio_([this] { return host_.time(); }), ads_([this] { return host_.time(); }), host_(options.screen) {
   resetGlobals();
   host_.engine().files().setRoots(
       {options.assetRoot.empty() ? stage::testing::assetPackDir() : options.assetRoot});

@@ -89,9 +89,10 @@ class GameFixture {
  private:
   std::vector<stage::Node*> allNodes();
 
-  stage::HeadlessHost host_;
+  // The recorders outlive the host, whose engine points at them until it goes.
   stage::RecordingAudio audio_;
   stage::RecordingAdBridge ads_;
+  stage::HeadlessHost host_;
   std::unique_ptr<GameApp> app_;
 };
 

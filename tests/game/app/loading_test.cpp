@@ -55,6 +55,11 @@ TEST_F(LoadingScreen, ShowsTheDimmedBackgroundCaptionAndStars) {
   }
   EXPECT_EQ(background->opacity(), 255);
   EXPECT_EQ(dimmer->opacity(), 150);
+  // On screen: the sky blue of the background under black at 150 of 255.
+  const stage::Color4B dimmed = game.pixel(900, 60);
+  EXPECT_NEAR(dimmed.r, 0xBF * 105 / 255.0, 3);
+  EXPECT_NEAR(dimmed.g, 0xE6 * 105 / 255.0, 3);
+  EXPECT_NEAR(dimmed.b, 0xFF * 105 / 255.0, 3);
 
   auto* label = game.findFirst<stage::Label>();
   ASSERT_NE(label, nullptr);
