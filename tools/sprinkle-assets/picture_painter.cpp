@@ -15,6 +15,11 @@ namespace {
 constexpr float kMinLegiblePixels = 7;
 constexpr float kMaxLabelPixels = 40;
 constexpr float kMeasurePixels = 64;
+constexpr stage::Size kBackdropSize{1000, 700};
+constexpr float kBackdropMargin = 140;
+constexpr int kWatermarkRows = 4, kWatermarkColumns = 3;
+constexpr uint8_t kWatermarkOpacity = 150;
+constexpr float kWatermarkPixels = 26;
 
 uint32_t nameSeed(const std::string& name) {
   uint32_t h = 2166136261u;
@@ -75,7 +80,7 @@ std::string fitLabelLines(stage::TextRasterizer& text, const stage::TextStyle& s
 
 PicturePainter::PicturePainter(std::string labelFont) : labelFont_(std::move(labelFont)) {}
 
-stage::RenderedText PicturePainter::label(const std::string& name, const stage::Rect& area) {
+stage::RenderedText PicturePainter::label(const std::string& name, const stage::Rect& area, float maxPixels) {
   stage::TextStyle style;
   style.fontPath = labelFont_;
   style.color = {255, 255, 255, 255};
@@ -84,7 +89,7 @@ stage::RenderedText PicturePainter::label(const std::string& name, const stage::
   float size = 0;
   // The outline adds to the box; leave room for it.
   std::string lines =
-      fitLabelLines(text_, style, name, area.size.width - 4, area.size.height - 2, kMaxLabelPixels, size);
+      fitLabelLines(text_, style, name, area.size.width - 4, area.size.height - 2, maxPixels, size);
   if (lines.empty()) return {};
   style.pixelSize = size;
   style.outlineWidth = std::max(1.0f, std::round(size / 12));
@@ -94,14 +99,38 @@ stage::RenderedText PicturePainter::label(const std::string& name, const stage::
 stage::RefPtr<stage::Texture> PicturePainter::paint(const AssetEntry& entry) {
   auto shape =
       ShapePainter::paint(entry.shape, entry.width, entry.height, entry.colour, nameSeed(entry.name));
-  stage::Rect area = ShapePainter::labelArea(entry.shape, entry.width, entry.height);
-  stage::RenderedText text = label(entry.name, area);
+  const float w = entry.width, h = entry.height;
+  const bool backdrop = entry.shape == Shape::Rect && w >= kBackdropSize.width && h >= kBackdropSize.height;
+  // Most of a background is covered by what stands on it, so an opaque one carries its name faintly
+  // all over; a see-through one (a dimmer over the whole screen) once, a little below the middle,
+  // clear of the popups that sit low on the screen. Backgrounds are stretched past the screen's
+  // sides, so names keep clear of them.
+  const bool watermark = backdrop && entry.colour.a == 255;
+  const stage::Rect area = backdrop ? stage::Rect(kBackdropMargin, h * 0.4f - 28, w - 2 * kBackdropMargin, 56)
+                                    : ShapePainter::labelArea(entry.shape, entry.width, entry.height);
+  stage::RenderedText text = label(entry.name, area, watermark ? kWatermarkPixels : kMaxLabelPixels);
   if (!text.texture || text.size.width <= 0) return shape;
   stage::Canvas canvas(entry.width, entry.height);
   canvas.clear({0, 0, 0, 0});
   canvas.drawTexture(*shape, stage::AffineTransform::identity(), {});
-  float x = std::round(area.midX() - text.size.width / 2), y = std::round(area.midY() - text.size.height / 2);
-  canvas.drawTexture(*text.texture, stage::AffineTransform::translation(x, y), {});
+  auto place = [&](float cx, float cy, uint8_t opacity) {
+    float x = std::round(cx - text.size.width / 2), y = std::round(cy - text.size.height / 2);
+    stage::DrawStyle style;
+    style.opacity = opacity;
+    canvas.drawTexture(*text.texture, stage::AffineTransform::translation(x, y), style);
+  };
+  if (watermark) {
+    for (int row = 0; row < kWatermarkRows; ++row) {
+      float cy = h * (row + 0.5f) / kWatermarkRows;
+      float shift = row % 2 ? 0.5f : 0.0f;
+      for (float column = shift; column < kWatermarkColumns; column += 1) {
+        float cx = kBackdropMargin + (w - 2 * kBackdropMargin) * (column + 0.5f) / kWatermarkColumns;
+        place(cx, cy, kWatermarkOpacity);
+      }
+    }
+  } else {
+    place(area.midX(), area.midY(), 255);
+  }
   return canvas.texture();
 }
 

@@ -22,7 +22,7 @@ class PicturePainter {
   bool write(const AssetEntry& entry, const std::string& path);
 
  private:
-  stage::RenderedText label(const std::string& name, const stage::Rect& area);
+  stage::RenderedText label(const std::string& name, const stage::Rect& area, float maxPixels);
 
   std::string labelFont_;
   stage::TextRasterizer text_;

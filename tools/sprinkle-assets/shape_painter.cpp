@@ -153,7 +153,6 @@ Color4B faint(Color4B c) { return {c.r, c.g, c.b, static_cast<uint8_t>(c.a * 0.1
 float borderWidthFor(float w, float h) { return std::clamp(std::min(w, h) * 0.04f, 1.0f, 6.0f); }
 float frameThickness(float w, float h) { return std::clamp(std::min(w, h) * 0.08f, 3.0f, 24.0f); }
 constexpr float kLowerShare = 0.45f;  // the part of the height a "lower" shape fills
-constexpr float kBackdropWidth = 1000, kBackdropHeight = 700;
 
 // Deterministic numbers in [0, 1) for scattering stars.
 class Scatter {
@@ -274,10 +273,11 @@ stage::Rect ShapePainter::labelArea(Shape shape, int width, int height) {
       return {w * 0.12f, h * 0.15f, w * 0.76f, h * 0.7f};
     case Shape::Hand:
       return {w * 0.3f, h * 0.1f, w * 0.64f, h * 0.5f};
-    case Shape::Rect:
-      // A full-screen background is mostly covered by what stands on it; its corner is not.
-      if (w >= kBackdropWidth && h >= kBackdropHeight) return {inset + 16, inset + 16, w / 3, 56};
-      return {inset, inset, w - 2 * inset, h - 2 * inset};
+    case Shape::Stars: {
+      // Above the middle, where the picture the stars twinkle over has its own name.
+      float band = std::min(h * 0.28f, 60.0f);
+      return {inset, h - inset - band, w - 2 * inset, band};
+    }
     default:
       return {inset, inset, w - 2 * inset, h - 2 * inset};
   }

@@ -237,16 +237,22 @@ TEST_P(GeneratedPicture, HasItsShapeAndItsNameWrittenOnIt) {
   uint8_t alpha = texture->pixel(look.x, look.y).a;
   EXPECT_GE(alpha, look.minAlpha) << "at (" << look.x << ", " << look.y << ")";
   EXPECT_LE(alpha, look.maxAlpha) << "at (" << look.x << ", " << look.y << ")";
-  // The name is white with a black outline; no fill or border of these pictures has either.
-  bool white = false, black = false;
+  // The name is light with a dark outline: some opaque pixels are lighter than the fill, others
+  // darker than even the border, which is the fill at half strength.
+  const AssetEntry* entry = shippedManifest().find(fs::path(look.relative).filename().string());
+  ASSERT_NE(entry, nullptr);
+  const stage::Color4B fill = entry->colour;
+  bool lighter = false, darker = false;
   for (int x = 0; x < texture->width(); ++x) {
     for (int y = 0; y < texture->height(); ++y) {
       stage::Color4B c = texture->pixel(x, y);
-      white |= c.a == 255 && c.r > 240 && c.g > 240 && c.b > 240;
-      black |= c.a == 255 && c.r < 15 && c.g < 15 && c.b < 15;
+      if (c.a != 255) continue;
+      lighter |=
+          c.r >= fill.r && c.g >= fill.g && c.b >= fill.b && c.r + c.g + c.b >= fill.r + fill.g + fill.b + 30;
+      darker |= 2 * c.r < fill.r && 2 * c.g < fill.g && 2 * c.b < fill.b;
     }
   }
-  EXPECT_TRUE(white && black) << look.relative << " shows no name";
+  EXPECT_TRUE(lighter && darker) << look.relative << " shows no name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GeneratedPicture,
