@@ -15,6 +15,9 @@ namespace {
 
 constexpr float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
+// Radius-mode particles sit opposite their angle, as the particle design tools draw them.
+Vec2 polarOffset(float angle, float radius) { return Vec2{-std::cos(angle), -std::sin(angle)} * radius; }
+
 float clampUnit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Tints snap to 16 levels per channel so that the canvas's cache of tinted copies stays small.
@@ -135,7 +138,8 @@ void ParticleEmitter::emit(Vec2 worldSource) {
     p.radius = vary(d.maxRadius, d.maxRadiusVariance);
     p.radiusDelta = (vary(d.minRadius, d.minRadiusVariance) - p.radius) / life;
     p.angle = direction;
-    p.degreesPerSecond = radians(vary(d.rotatePerSecond, d.rotatePerSecondVariance));
+    p.spin = radians(vary(d.rotatePerSecond, d.rotatePerSecondVariance));
+    p.offset = polarOffset(p.angle, p.radius);
   }
   particles_.push_back(p);
 }
@@ -151,9 +155,9 @@ void ParticleEmitter::advance(Particle& p, float dt) const {
     p.velocity += (radial + tangential + description_.gravity) * dt;
     p.offset += p.velocity * dt;
   } else {
-    p.angle += p.degreesPerSecond * dt;
+    p.angle += p.spin * dt;
     p.radius += p.radiusDelta * dt;
-    p.offset = Vec2{-std::cos(p.angle), -std::sin(p.angle)} * p.radius;
+    p.offset = polarOffset(p.angle, p.radius);
   }
   p.color = {clampUnit(p.color.r + p.colorDelta.r * dt), clampUnit(p.color.g + p.colorDelta.g * dt),
              clampUnit(p.color.b + p.colorDelta.b * dt), clampUnit(p.color.a + p.colorDelta.a * dt)};

@@ -51,7 +51,7 @@ class ParticleEmitter : public Node {
     Vec2 offset;  // from the origin, in the emitter's units
     Vec2 velocity;
     float radialAcceleration, tangentialAcceleration;
-    float angle, degreesPerSecond, radius, radiusDelta;  // radius mode
+    float angle, spin, radius, radiusDelta;  // radius mode; angle and spin (per second) in radians
     Color4F color, colorDelta;
     float size, sizeDelta;
     float rotation, rotationDelta;

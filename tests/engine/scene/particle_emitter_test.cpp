@@ -218,6 +218,59 @@ INSTANTIATE_TEST_SUITE_P(Emitter, ParticleTransform,
                                            TransformCase{90, 1, {{0, -40}}, {{40, 0}, {0, 40}}},  // clockwise
                                            TransformCase{0, 2, {{90, 0}, {20, 5}}, {{0, -40}, {-20, 0}}}));
 
+struct MotionCase {
+  const char* what;
+  void (*describe)(ParticlePlist&);
+  std::vector<Vec2> lit;   // offsets from the emitter that particles cover after 0.5 s
+  std::vector<Vec2> dark;  // offsets they leave alone
+};
+
+class ParticleMotion : public ParticleEmitterTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(ParticleMotion, ParticlesMoveAsTheirModeSays) {
+  const MotionCase& c = GetParam();
+  ParticlePlist plist;
+  plist.real("particleLifespan", 2);
+  c.describe(plist);
+  const Vec2 at{500, 400};
+  add(plist, at);
+  stage_.advance(0.5);
+  for (const Vec2 offset : c.lit) {
+    EXPECT_EQ(stage_.pixel(int(at.x + offset.x), int(at.y + offset.y)), kGreen)
+        << offset.x << ", " << offset.y;
+  }
+  for (const Vec2 offset : c.dark) {
+    EXPECT_EQ(stage_.pixel(int(at.x + offset.x), int(at.y + offset.y)), kBlack)
+        << offset.x << ", " << offset.y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ParticleMotion,
+    ::testing::Values(
+        // Falling from rest: the oldest particle has dropped about 25 units.
+        MotionCase{
+            "gravity", [](ParticlePlist& p) { p.real("gravityy", -200); }, {{0, -15}, {0, 0}}, {{0, 15}}},
+        // Fixed radius, no spin: angle 0 puts particles on the far side of the source.
+        MotionCase{"radius",
+                   [](ParticlePlist& p) {
+                     p.integer("emitterType", 1).real("maxRadius", 50).real("minRadius", 50).real("angle", 0);
+                   },
+                   {{-50, 0}},
+                   {{0, 0}, {50, 0}, {0, -50}}},
+        MotionCase{
+            "radius at 90 degrees",
+            [](ParticlePlist& p) {
+              p.integer("emitterType", 1).real("maxRadius", 50).real("minRadius", 50).real("angle", 90);
+            },
+            {{0, -50}},
+            {{0, 0}, {-50, 0}, {0, 50}}}),
+    [](const ::testing::TestParamInfo<MotionCase>& info) {
+      std::string name = info.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
 TEST_F(ParticleEmitterTest, FinishSizeMinusOneKeepsTheStartSize) {
   struct Case {
     double finishSize;
