@@ -2,6 +2,7 @@
 // destination box), on the two loads that matter: a full frame of a typical screen, and a fast swipe
 // of erasing stamps. Each benchmark reports how far its pixels stray from the plain result.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,10 +22,16 @@ constexpr int kWidth = 1024, kHeight = 768;
 // A picture built pixel by pixel from a function returning straight-alpha colours.
 template <class Paint>
 RefPtr<Texture> makePicture(int width, int height, Paint paint) {
-  Canvas canvas(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) canvas.fillRect({float(x), float(y), 1, 1}, paint(x, y));
-  return canvas.texture();
+  auto texture = makeRef<Texture>(width, height);
+  uint32_t* pixels = pixman_image_get_data(texture->image());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Color4B c = paint(x, y);
+      auto pre = [&](uint8_t v) { return uint32_t(v * c.a + 127) / 255; };
+      pixels[size_t(y) * width + x] = uint32_t(c.a) << 24 | pre(c.r) << 16 | pre(c.g) << 8 | pre(c.b);
+    }
+  }
+  return texture;
 }
 
 // A soft round blob, like a brush or a sticker with antialiased edges.
@@ -150,6 +157,23 @@ void BM_FrameCanvas(benchmark::State& state) {
   state.counters["max_channel_diff"] = maxChannelDifference(*canvas.texture(), *plain.texture());
 }
 
+// The same frame with every sprite and the render texture moving by a fraction of a pixel each frame:
+// nothing repeats, so this is the canvas without the help of its caches.
+void BM_FrameCanvasMoving(benchmark::State& state) {
+  std::vector<Draw> draws = frameScene();
+  Canvas canvas(kWidth, kHeight);
+  double drift = 0;
+  for (auto _ : state) {
+    drift = std::fmod(drift + 0.3819660113, 64.0);  // a golden-ratio step: no sub-pixel phase comes back
+    canvas.clear({0, 0, 0, 255});
+    canvas.drawTexture(*draws[0].texture, draws[0].toCanvas, {});
+    for (size_t i = 1; i < draws.size(); ++i) {
+      canvas.drawTexture(*draws[i].texture, AffineTransform::translation(float(drift), 0) * draws[i].toCanvas, {});
+    }
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+}
+
 void BM_FramePlain(benchmark::State& state) {
   const std::vector<Draw> draws = frameScene();
   Canvas canvas(kWidth, kHeight);
@@ -207,6 +231,7 @@ void BM_StampsPlain(benchmark::State& state) {
 
 BENCHMARK(BM_FramePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCanvas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCanvasMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StampsPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StampsCanvas)->Unit(benchmark::kMillisecond);
 

@@ -15,11 +15,14 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
   if (const Copy* copy = copies_.find(key)) return copy;
   const PixelBox box = placement.destBox.shifted(-shiftX, -shiftY);
   if (size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
-  if (seen_.insert(key).second) {
-    if (seen_.size() > kMaxSightings) seen_.clear();
+  const uint64_t now = ++drawCount_;
+  auto [sighting, first] = lastSeen_.try_emplace(key, now);
+  if (first || now - sighting->second > kRepeatWindow) {
+    sighting->second = now;
+    if (lastSeen_.size() > kMaxSightings) lastSeen_.clear();
     return nullptr;
   }
-  seen_.erase(key);
+  lastSeen_.erase(sighting);
 
   PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width(), box.height(), nullptr, 0));
   PixmanImage src = viewOf(source, placement.source);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include "engine/render/bounded_cache.h"
 #include "engine/render/pixman_helpers.h"
@@ -24,16 +24,20 @@ class TransformedCopyCache {
             uint8_t opacity, pixman_op_t op);
 
  private:
-  // The copy for drawing `source` as `placement` says; null on the first sighting of a draw (most draws
-  // that never repeat are not worth a copy) and for draws too large to keep.
+  // The copy for drawing `source` as `placement` says; null unless the same draw was also made shortly
+  // before (a draw that does not repeat soon, like a sprite on its way, is not worth a copy) and for
+  // draws too large to keep.
   const Copy* find(const Texture& source, const DrawPlacement& placement, int& shiftX, int& shiftY);
 
   static constexpr size_t kBudgetBytes = 64u << 20;
   static constexpr size_t kMaxCopyPixels = 2048 * 2048;
   static constexpr size_t kMaxSightings = 4096;
+  // A repeat counts when it comes within this many draws: a few frames of a busy screen.
+  static constexpr uint64_t kRepeatWindow = 1024;
 
   BoundedCache<PlacementKey, Copy, PlacementKeyHash> copies_{kBudgetBytes};
-  std::unordered_set<PlacementKey, PlacementKeyHash> seen_;
+  std::unordered_map<PlacementKey, uint64_t, PlacementKeyHash> lastSeen_;  // draw number of each recent draw
+  uint64_t drawCount_ = 0;
 };
 
 }  // namespace stage
