@@ -269,6 +269,9 @@ stage::Rect ShapePainter::labelArea(Shape shape, int width, int height) {
       return {inset, h * kLowerShare + inset, w - 2 * inset, h * (1 - kLowerShare) - 2 * inset};
     case Shape::Star:
       return {w * 0.3f, h * 0.3f, w * 0.4f, h * 0.35f};
+    case Shape::Pair:
+      // On the left one: the gap between them is where other pictures of a face or a van show theirs.
+      return {w * 0.02f, h * 0.2f, w * 0.26f, h * 0.6f};
     case Shape::Round:
       return {w * 0.12f, h * 0.15f, w * 0.76f, h * 0.7f};
     case Shape::Hand:
