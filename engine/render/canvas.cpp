@@ -1,6 +1,7 @@
 #include "engine/render/canvas.h"
 
 #include "engine/render/draw_placement.h"
+#include "engine/render/erase_blitter.h"
 #include "engine/render/erase_mask_cache.h"
 #include "engine/render/pixman_helpers.h"
 #include "engine/render/plain_compositor.h"
