@@ -13,7 +13,6 @@ class Animate : public TimedAction {
  public:
   Animate(std::vector<std::string> frames, double delayPerFrame);
   void start(Node* target) override;
-  const std::vector<std::string>& frames() const { return frames_; }
 
  protected:
   void update(double progress) override;

@@ -58,19 +58,15 @@ ScrollView::ScrollView() : container_(Node::create()), listener_(TouchListener::
 
 ScrollView::~ScrollView() = default;
 
-void ScrollView::setContentSize(Size size) {
-  const float fromTop = contentSize().height - (container_->position().y + container_->contentSize().height);
-  Node::setContentSize(size);
-  const Size inner = container_->contentSize();
-  container_->setContentSize(Size(std::max(inner.width, size.width), std::max(inner.height, size.height)));
-  placeContainer(size.height - container_->contentSize().height - fromTop);
-}
+void ScrollView::setContentSize(Size size) { resize(size, container_->contentSize()); }
 
-void ScrollView::setInnerContainerSize(Size size) {
-  const float fromTop = contentSize().height - (container_->position().y + container_->contentSize().height);
-  const Size view = contentSize();
-  container_->setContentSize(Size(std::max(size.width, view.width), std::max(size.height, view.height)));
-  placeContainer(view.height - container_->contentSize().height - fromTop);
+void ScrollView::setInnerContainerSize(Size size) { resize(contentSize(), size); }
+
+void ScrollView::resize(Size view, Size inner) {
+  const float topGap = contentSize().height - (container_->position().y + container_->contentSize().height);
+  Node::setContentSize(view);
+  container_->setContentSize(Size(std::max(inner.width, view.width), std::max(inner.height, view.height)));
+  placeContainer(view.height - container_->contentSize().height - topGap);
 }
 
 Size ScrollView::innerContainerSize() const { return container_->contentSize(); }

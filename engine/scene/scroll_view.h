@@ -72,6 +72,8 @@ class ScrollView : public Node {
   };
   // True when `touch` is the began event the current drag started from (another listener's copy of it).
   bool isCurrentBegan(const Touch& touch) const;
+  // Sets both sizes, keeping the gap between the container's top edge and the view's.
+  void resize(Size view, Size inner);
   bool beginDrag(const Touch& touch);
   void dragTo(const Touch& touch);
   float lowestY() const;
