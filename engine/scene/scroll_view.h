@@ -17,6 +17,7 @@ class Button;
 // are cancelled. Anchor (0, 0); it lets touches through unless told otherwise.
 class ScrollView : public Node {
  public:
+  // An empty view (0 x 0) with its container at the top.
   static RefPtr<ScrollView> create();
   ScrollView();
   ~ScrollView() override;
@@ -28,7 +29,8 @@ class ScrollView : public Node {
   Size innerContainerSize() const;
   // The node that holds the scrolled children.
   Node* innerContainer() const { return container_.get(); }
-  // Children of a scroll view go into its inner container.
+  // Children of a scroll view go into its inner container (called through a Node pointer, addChild
+  // puts the child beside the container, unscrolled).
   void addChild(Node* child);
   void addChild(Node* child, int z);
   void addChild(Node* child, int z, int tag);
