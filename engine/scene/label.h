@@ -29,6 +29,8 @@ class Label : public Node {
   void enableShadow(Color4B color, Vec2 offset);
   // Where each line sits inside the text's box.
   void setHorizontalAlignment(TextAlignment alignment);
+  // Font, size, colours, outline, shadow and alignment as set so far.
+  const TextStyle& style() const { return style_; }
   // The current picture of the text (empty for an empty text or a missing font).
   const RefPtr<Texture>& picture() const { return picture_; }
 
