@@ -1,6 +1,5 @@
 #include "game/app/helpers.h"
 
-#include <array>
 #include <string_view>
 
 #include "engine/action/actions.h"
@@ -9,15 +8,6 @@
 
 namespace game {
 namespace {
-
-// Indexed by the random number modulo 11.
-constexpr std::array<const char*, 11> kPraise = {
-    "Excelent.mp3", "Good Job.mp3", "GOOD_JOB.mp3", "Great Work.mp3", "Great.mp3",     "nice.mp3",
-    "owsome.mp3",   "Perfect.mp3",  "wow.mp3",      "pretty.mp3",     "well-done.mp3",
-};
-
-constexpr std::array<const char*, 4> kSparkles = {"Sparkle 1.mp3", "Sparkle 2.mp3", "Sparkle 3.mp3",
-                                                  "Sparkle 4.mp3"};
 
 constexpr float kPressDip = 0.1f;
 constexpr double kPressHalf = 0.2;
@@ -45,11 +35,11 @@ void tapSound() { playOneShot("Tap Button New.mp3"); }
 
 void buttonSound() { playOneShot("Other button.mp3"); }
 
-void particleSound() { playOneShot(kSparkles[stage::random32() & 3]); }
+void particleSound() { playOneShot(kSparkleSounds[stage::random32() & 3]); }
 
 void playSoundOnce(const char* file) { playOneShot(file); }
 
-void appriciation() { playOneShot(kPraise[stage::random32() % kPraise.size()]); }
+void appriciation() { playOneShot(kPraiseSounds[stage::random32() % kPraiseSounds.size()]); }
 
 void SimpleEffect(stage::Node* node) {
   const float sx = node->scaleX();

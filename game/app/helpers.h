@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,15 @@
 #include "engine/scene/sprite.h"
 
 namespace game {
+
+// The spoken praise, indexed by the random number modulo 11.
+inline constexpr std::array<const char*, 11> kPraiseSounds = {
+    "Excelent.mp3", "Good Job.mp3", "GOOD_JOB.mp3", "Great Work.mp3", "Great.mp3",     "nice.mp3",
+    "owsome.mp3",   "Perfect.mp3",  "wow.mp3",      "pretty.mp3",     "well-done.mp3",
+};
+// The sparkle sounds, indexed by the random number's two lowest bits.
+inline constexpr std::array<const char*, 4> kSparkleSounds = {"Sparkle 1.mp3", "Sparkle 2.mp3",
+                                                              "Sparkle 3.mp3", "Sparkle 4.mp3"};
 
 // Adds a sprite of the named picture to `parent` at z-order 0 and places it; the parent owns it.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position);

@@ -6,51 +6,42 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/recording/recording_audio.h"
-#include "engine/platform/headless/headless_host.h"
-#include "engine/platform/recording/recording_ad_bridge.h"
 #include "engine/scene/layer.h"
-#include "game/app/game_app.h"
+#include "tools/common/headless_game_session.h"
+#include "tools/common/scene_inspector.h"
 
 namespace game::testing {
 
-// The picture a node was made from: a sprite's or button's picture, a progress bar's sprite's picture,
-// a particle emitter's description; "" for other nodes.
-std::string pictureOf(const stage::Node& node);
-// The game class of a node made by a game class ("MainScreen", "CommonClass", ...), or "" for an
-// engine node.
-std::string gameClassOf(const stage::Node& node);
+using tools::gameClassOf;
+using tools::pictureOf;
 
-// The whole game under a virtual clock: a headless host with a device screen, a seeded random source,
-// recording audio and ads, the placeholder asset pack, and a GameApp launched on it from a fresh start.
+// The whole game under a virtual clock (a headless game session), driven as a child would and read as
+// a player or the platform would.
 class GameFixture {
  public:
-  struct Options {
-    stage::Size screen{1024, 768};
-    uint64_t seed = 1;
-    std::string assetRoot;  // "" for the placeholder pack
-  };
+  using Options = tools::HeadlessGameSession::Options;
   GameFixture() : GameFixture(Options{}) {}
   explicit GameFixture(const Options& options);
   ~GameFixture();
 
-  stage::HeadlessHost& host() { return host_; }
-  stage::Director& director() { return host_.director(); }
+  stage::HeadlessHost& host() { return session_.host(); }
+  const stage::HeadlessHost& host() const { return session_.host(); }
+  stage::Director& director() { return host().director(); }
 
   // From the main screen, opens activity `level` (1 to 8) as a child would: Play, then the level's button
   // on the map; returns once the activity has run its first frame.
   void openActivity(int level);
 
   // Frames of 1/60 s: round(60 s) of them.
-  void advance(double seconds) { host_.advance(seconds); }
-  void frames(int count) { host_.advanceFrames(count); }
-  double time() const { return host_.time(); }
+  void advance(double seconds) { host().advance(seconds); }
+  void frames(int count) { host().advanceFrames(count); }
+  double time() const { return host().time(); }
 
   // One finger in design units of the window.
-  void down(stage::Vec2 p) { host_.touchDown(p); }
-  void move(stage::Vec2 p) { host_.touchMove(p); }
-  void up(stage::Vec2 p) { host_.touchUp(p); }
-  void tap(stage::Vec2 p) { host_.tap(p); }
+  void down(stage::Vec2 p) { host().touchDown(p); }
+  void move(stage::Vec2 p) { host().touchMove(p); }
+  void up(stage::Vec2 p) { host().touchUp(p); }
+  void tap(stage::Vec2 p) { host().tap(p); }
   // Down at `from`, `steps` evenly spaced moves ending at `to` with a frame before each, then up.
   void drag(stage::Vec2 from, stage::Vec2 to, int steps);
   // A point of the running screen layer's own coordinates, where it shows in the window.
@@ -59,13 +50,13 @@ class GameFixture {
   void tapLayer(stage::Vec2 layerPoint) { tap(layerToWindow(layerPoint)); }
   // Taps the centre of a node's box as it shows in the window.
   void tapNode(const stage::Node& node);
-  void back() { host_.keyRelease(stage::KeyCode::Back); }
-  void otherKey() { host_.keyRelease(stage::KeyCode::Other); }
-  void background() { host_.enterBackground(); }
-  void foreground() { host_.enterForeground(); }
+  void back() { host().keyRelease(stage::KeyCode::Back); }
+  void otherKey() { host().keyRelease(stage::KeyCode::Other); }
+  void background() { host().enterBackground(); }
+  void foreground() { host().enterForeground(); }
 
-  stage::RecordingAudio& audio() { return audio_; }
-  stage::RecordingAdBridge& ads() { return ads_; }
+  stage::RecordingAudio& audio() { return session_.audio(); }
+  stage::RecordingAdBridge& ads() { return session_.ads(); }
   // Names of the effects played since the last call, in order.
   std::vector<std::string> takeEffects();
   // Names of the Java methods called since the last call, in order.
@@ -89,11 +80,7 @@ class GameFixture {
  private:
   std::vector<stage::Node*> allNodes();
 
-  // The recorders outlive the host, whose engine points at them until it goes.
-  stage::RecordingAudio audio_;
-  stage::RecordingAdBridge ads_;
-  stage::HeadlessHost host_;
-  std::unique_ptr<GameApp> app_;
+  tools::HeadlessGameSession session_;
 };
 
 template <class T>

@@ -1,0 +1,75 @@
+// Every asset the game can ask for is one the asset pack provides: names formed from tables are
+// checked as tables, everything else by walking every screen and recording what was looked up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/platform/engine.h"
+#include "game/app/helpers.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/test_paths.h"
+#include "tools/sprinkle-assets/manifest_reader.h"
+
+namespace game::testing {
+namespace {
+
+const assets::AssetManifest& manifest() {
+  static const auto result = assets::ManifestReader::readFile(stage::testing::sourceDir() + "/assets/manifest.tsv");
+  EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+  return *result.manifest;
+}
+
+template <class Names>
+std::set<std::string> notInManifest(const Names& names) {
+  std::set<std::string> absent;
+  for (const auto& name : names) {
+    if (!manifest().contains(name)) absent.insert(name);
+  }
+  return absent;
+}
+
+TEST(AssetNames, RandomlyChosenSoundsAreInTheManifest) {
+  EXPECT_THAT(notInManifest(kPraiseSounds), ::testing::IsEmpty());
+  EXPECT_THAT(notInManifest(kSparkleSounds), ::testing::IsEmpty());
+}
+
+// Main screen and its popup, the map, activity `level` with its popup and completion, Next, the
+// loading screen and the activity after it.
+void walkEveryScreen(GameFixture& game, int level) {
+  game.advance(0.6);
+  game.back();
+  game.advance(0.5);
+  game.back();
+  game.openActivity(level);
+  game.advance(0.6);
+  game.back();
+  game.advance(0.5);
+  game.back();
+  if (stage::Node* done = game.findOne("Level" + std::to_string(level) + ".png")) game.tapNode(*done);
+  game.advance(0.5);
+  if (stage::Node* next = game.findOne("uiNext.png")) game.tapNode(*next);
+  game.advance(5);
+}
+
+TEST(AssetNames, EveryScreenAsksOnlyForAssetsOfTheManifestAndFindsThemAll) {
+  for (int level = 1; level <= 8; ++level) {
+    GameFixture game;
+    walkEveryScreen(game, level);
+    auto& files = game.host().engine().files();
+    // The recording audio plays nothing, so its names are looked up here as a real backend would.
+    std::set<std::string> sounds;
+    for (const stage::AudioCall& call : game.audio().calls()) {
+      if (!call.name.empty()) sounds.insert(call.name);
+    }
+    for (const std::string& sound : sounds) files.fullPathFor(sound);
+    EXPECT_GT(sounds.size(), 3u) << "the walk played too few sounds";
+    EXPECT_THAT(files.notFound(), ::testing::IsEmpty()) << "level " << level;
+    EXPECT_THAT(notInManifest(files.lookedUp()), ::testing::IsEmpty()) << "level " << level;
+    EXPECT_GT(files.lookedUp().size(), 30u) << "the walk reached too few screens";
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
