@@ -1,6 +1,9 @@
 #include "game/app/brightwave.h"
 
 #include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/platform/engine.h"
 
@@ -11,11 +14,7 @@ stage::AdBridge& bridge() { return stage::currentEngine().ads(); }
 
 constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-}  // namespace
-
-int32_t Brightwave::parseBannerHeight(const std::optional<std::string_view>& text) {
-  if (!text) return 0;
-  std::string_view s = *text;
+int32_t parseBannerHeight(std::string_view s) {
   while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
   // from_chars takes a minus sign but not a plus sign.
   if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
@@ -24,9 +23,11 @@ int32_t Brightwave::parseBannerHeight(const std::optional<std::string_view>& tex
   return error == std::errc() ? value : 0;
 }
 
+}  // namespace
+
 int32_t Brightwave::getBannerHeight() {
   const std::optional<std::string> text = bridge().callString("bannerHeight");
-  return parseBannerHeight(text ? std::optional<std::string_view>(*text) : std::nullopt);
+  return text ? parseBannerHeight(*text) : 0;
 }
 
 void Brightwave::showMoreApps() { bridge().callVoid("moreApps"); }

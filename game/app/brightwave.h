@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 namespace game {
 
@@ -15,7 +13,8 @@ class Brightwave {
  public:
   Brightwave() = delete;
 
-  // The banner height the Java side reports; 0 when it gives no number.
+  // The banner height the Java side reports: a decimal signed 32-bit number after optional white space
+  // (text after it is ignored, as strtol does); 0 for null, no number or one out of range.
   static int32_t getBannerHeight();
   // Opens the more-apps page.
   static void showMoreApps();
@@ -31,10 +30,6 @@ class Brightwave {
   static void showRectangleBanner(rectangleBannerPostion position);
   // Swaps the rectangle banner back for the top banner.
   static void hideRectangleBanner();
-
-  // Reads a decimal signed 32-bit integer after optional leading white space (trailing text is ignored,
-  // as C's strtol does); 0 for no text, no number or a number out of range.
-  static int32_t parseBannerHeight(const std::optional<std::string_view>& text);
 };
 
 }  // namespace game

@@ -77,6 +77,7 @@ struct JniAdBridge::Call {
 
   // Looks the method up; false (after logging and clearing any exception) when it cannot be called.
   bool lookUp() {
+    if (!bridge.vm_) return fail("no JVM");
     if (bridge.vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
       env = nullptr;
       return fail("this thread is not attached to the JVM");

@@ -191,6 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             [](AdBridge&) { JniAdBridge(Jvm::get().vm(), "org/sprinkle/ads/Missing").callVoid("moreApps"); },
             "org/sprinkle/ads/Missing.moreApps()V skipped: class not found"},
+        SkippedCase{"", [](AdBridge&) { JniAdBridge(nullptr).callVoid("moreApps"); },
+                    "moreApps()V skipped: no JVM"},
         SkippedCase{"moreApps ",
                     [](AdBridge& b) {
                       JavaSide(Jvm::get().env()).setFailing(true);
