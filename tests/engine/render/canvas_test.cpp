@@ -206,5 +206,35 @@ TEST(CanvasClip, DrawsStayInsideTheNestedClips) {
   EXPECT_EQ(filled(), 0);
 }
 
+TEST(CanvasClip, ErasingStopsAtTheClipAndTheCanvasEdge) {
+  const RefPtr<Texture> brush = solidPicture(12, 12, kWhite);
+  const AffineTransform kStamps[] = {
+      AffineTransform::translation(4, 4),  // straddles the clip's corner
+      AffineTransform::translation(-3.5f, 14) * AffineTransform::rotationClockwise(45) *
+          AffineTransform::translation(-6, -6),                               // hangs off the left edge
+      AffineTransform::translation(-4, 12) * AffineTransform::scaling(2, 2),  // off the left and the top
+  };
+  for (const AffineTransform& stamp : kStamps) {
+    Canvas canvas(20, 20);
+    canvas.clear(kBlue);
+    canvas.pushClip({0, 0, 10, 20});
+    canvas.drawTexture(*brush, stamp, {.blend = BlendMode::Erase});
+    canvas.drawTexture(*brush, stamp, {.blend = BlendMode::Erase});
+    const Rect box = stamp.apply(Rect{0, 0, 12, 12});
+    // Filtering reaches up to a pixel past the scaled stamp's outline.
+    const Rect reach{box.minX() - 1, box.minY() - 1, box.size.width + 2, box.size.height + 2};
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const Vec2 centre{x + 0.5f, y + 0.5f};
+        const bool deepInside =
+            Rect{box.minX() + 3, box.minY() + 3, box.size.width - 6, box.size.height - 6}.containsPoint(
+                centre);
+        if (x >= 10 || !reach.containsPoint(centre)) ASSERT_EQ(canvas.pixelAt(x, y), kBlue) << x << "," << y;
+        if (x < 10 && deepInside && stamp.b == 0) ASSERT_EQ(canvas.pixelAt(x, y).a, 0) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace stage
