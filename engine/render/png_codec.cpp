@@ -11,7 +11,7 @@ namespace stage {
 namespace {
 
 // Larger pictures are refused rather than trusted to an allocation of the file's choosing.
-constexpr png_uint_32 kMaxSide = 16384;
+constexpr png_uint_32 kMaxSide = 8192;
 
 uint32_t premultiply(uint32_t straight) {
   const uint32_t a = straight >> 24;
