@@ -218,7 +218,15 @@ struct StringCase {
   std::optional<std::string> expected;
 };
 
-void PrintTo(const StringCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.expected); }
+// The expected bytes in hex, so that test names stay on one line.
+void PrintTo(const StringCase& c, std::ostream* os) {
+  if (!c.expected) {
+    *os << "null";
+    return;
+  }
+  *os << "bytes";
+  for (unsigned char byte : *c.expected) *os << ' ' << std::hex << int(byte);
+}
 
 class StringAnswer : public JniAdBridgeTest, public ::testing::WithParamInterface<StringCase> {};
 
