@@ -1,8 +1,10 @@
 #include "tests/support/test_paths.h"
 
+#include "tools/common/program_options.h"
+
 namespace stage::testing {
 
-std::string assetPackDir() { return SPRINKLE_ASSET_PACK_DIR; }
+std::string assetPackDir() { return tools::defaultAssetRoot(); }
 std::string sourceDir() { return SPRINKLE_SOURCE_DIR; }
 std::string binaryDir() { return SPRINKLE_BINARY_DIR; }
 

@@ -1,13 +1,14 @@
 #include "tools/common/headless_game_session.h"
 
 #include "game/app/globals.h"
+#include "tools/common/program_options.h"
 
 namespace tools {
 
 HeadlessGameSession::HeadlessGameSession(const Options& options)
     : audio_([this] { return host_.time(); }), ads_([this] { return host_.time(); }), host_(options.screen) {
   game::resetGlobals();
-  host_.engine().files().setRoots({options.assetRoot.empty() ? defaultAssetRoot() : options.assetRoot});
+  host_.engine().files().setRoots({options.assetRoot});
   host_.engine().setAudio(&audio_);
   host_.engine().setAds(&ads_);
   host_.setRandomSeed(options.seed);
@@ -16,7 +17,5 @@ HeadlessGameSession::HeadlessGameSession(const Options& options)
 }
 
 HeadlessGameSession::~HeadlessGameSession() = default;
-
-std::string HeadlessGameSession::defaultAssetRoot() { return SPRINKLE_ASSET_PACK_DIR; }
 
 }  // namespace tools

@@ -8,6 +8,7 @@
 #include "engine/platform/headless/headless_host.h"
 #include "engine/platform/recording/recording_ad_bridge.h"
 #include "game/app/game_app.h"
+#include "tools/common/program_options.h"
 
 namespace tools {
 
@@ -18,7 +19,7 @@ class HeadlessGameSession {
   struct Options {
     stage::Size screen{1024, 768};
     uint64_t seed = 1;
-    std::string assetRoot;  // "" for the build's placeholder pack
+    std::string assetRoot = defaultAssetRoot();
   };
   explicit HeadlessGameSession(const Options& options);
   ~HeadlessGameSession();
@@ -29,8 +30,6 @@ class HeadlessGameSession {
   const stage::HeadlessHost& host() const { return host_; }
   stage::RecordingAudio& audio() { return audio_; }
   stage::RecordingAdBridge& ads() { return ads_; }
-  // The build's placeholder asset pack.
-  static std::string defaultAssetRoot();
 
  private:
   // The logs outlive the host, whose scenes may still make calls while they go.

@@ -5,6 +5,8 @@
 
 namespace tools {
 
+std::string defaultAssetRoot() { return SPRINKLE_ASSET_PACK_DIR; }
+
 std::optional<uint64_t> parseUnsigned(std::string_view text) {
   uint64_t value = 0;
   const char* end = text.data() + text.size();

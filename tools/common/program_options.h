@@ -19,9 +19,12 @@ std::optional<ScreenSize> parseScreenSize(std::string_view text);
 // Reads a whole number that fits 64 bits unsigned; nullopt otherwise.
 std::optional<uint64_t> parseUnsigned(std::string_view text);
 
+// The placeholder asset pack the build generated.
+std::string defaultAssetRoot();
+
 // The options the game programs share.
 struct ProgramOptions {
-  std::string assets;  // empty: the build's placeholder pack
+  std::string assets = defaultAssetRoot();
   ScreenSize size;
   uint64_t seed = 1;
   bool fullscreen = false;

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   if (!options) return 2;
   stage::DesktopHost host({.screen = {float(options->size.width), float(options->size.height)},
                            .fullscreen = options->fullscreen});
-  host.engine().files().setRoots({options->assets.empty() ? SPRINKLE_ASSET_PACK_DIR : options->assets});
+  host.engine().files().setRoots({options->assets});
   game::GameApp app;
   return host.run(app);
 }
