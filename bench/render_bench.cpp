@@ -90,16 +90,21 @@ struct Stamp {
   float x, y, degrees;
 };
 
-// Swipes of 400 stamps each at random places and whole-degree rotations; each timed pass takes the next
-// swipe, so no pass repeats the sub-pixel positions of the one before.
+// Swipes as rubbing makes them: 400 stamps one unit apart along a straight stroke of 400 units, each
+// at a random whole-degree rotation, at a random place and direction on the canvas. Each timed pass takes
+// the next swipe, so no pass repeats the sub-pixel positions of the one before.
 constexpr int kSwipes = 16;
 
 std::vector<std::vector<Stamp>> swipes() {
   SeededRandom random(11);
   std::vector<std::vector<Stamp>> all(kSwipes);
   for (auto& stamps : all) {
-    for (int i = 0; i < 400; ++i)
-      stamps.push_back({random.nextUnit() * kWidth, random.nextUnit() * kHeight, float(random.next() % 361)});
+    const float angle = random.nextUnit() * 6.2831853f;
+    const float dx = std::cos(angle), dy = std::sin(angle);
+    // A start from which the whole stroke stays on the canvas.
+    const float x0 = 200 + random.nextUnit() * (kWidth - 400) - dx * 200;
+    const float y0 = 200 + random.nextUnit() * (kHeight - 400) - dy * 200;
+    for (int k = 0; k < 400; ++k) stamps.push_back({x0 + dx * k, y0 + dy * k, float(random.next() % 361)});
   }
   return all;
 }

@@ -40,22 +40,21 @@ inline void eraseFour(uint8_t* pixels, const uint8_t* coverage) {
 #endif
 }
 
-inline uint32_t eraseOne(uint32_t pixel, uint32_t coverage) {
-  const uint32_t keep = 255 - coverage;
-  return mulUn8(pixel >> 24, keep) << 24 | mulUn8((pixel >> 16) & 0xff, keep) << 16 |
-         mulUn8((pixel >> 8) & 0xff, keep) << 8 | mulUn8(pixel & 0xff, keep);
-}
-
 // Erases `count` pixels under `count` coverage values.
 void eraseRun(uint8_t* pixels, const uint8_t* coverage, int count) {
   int i = 0;
   for (; i + 4 <= count; i += 4) eraseFour(pixels + size_t(i) * 4, coverage + i);
-  for (; i < count; ++i) {
-    uint32_t pixel;
-    std::memcpy(&pixel, pixels + size_t(i) * 4, 4);
-    pixel = eraseOne(pixel, coverage[i]);
-    std::memcpy(pixels + size_t(i) * 4, &pixel, 4);
+  if (i == count) return;
+  // The last one to three pixels go through a padded copy (zero coverage leaves the padding alone).
+  const int rest = count - i;
+  uint8_t tail[16] = {};
+  uint8_t tailCoverage[4] = {};
+  for (int k = 0; k < rest; ++k) {
+    std::memcpy(tail + 4 * k, pixels + size_t(i + k) * 4, 4);
+    tailCoverage[k] = coverage[i + k];
   }
+  eraseFour(tail, tailCoverage);
+  for (int k = 0; k < rest; ++k) std::memcpy(pixels + size_t(i + k) * 4, tail + 4 * k, 4);
 }
 
 }  // namespace
@@ -70,25 +69,34 @@ void EraseBlitter::erase(Texture& target, const CoverageMask& mask, int shiftX, 
   const int originX = shiftX + mask.box.x0;
   const int left = box.x0 - originX, right = box.x1 - originX;
   std::vector<uint8_t> scaled;
+  // Erases mask columns [from, to) of one row; `stored` holds the coverage from column `first` on, and
+  // null means full coverage.
+  auto eraseColumns = [&](uint8_t* rowPixels, const uint8_t* stored, int first, int from, int to) {
+    if (from >= to) return;
+    const uint8_t* coverage = stored ? stored + (from - first) : nullptr;
+    if (opacity != 255) {
+      scaled.resize(size_t(to - from));
+      for (int i = 0; i < to - from; ++i)
+        scaled[size_t(i)] = uint8_t(mulUn8(coverage ? coverage[i] : 255, opacity));
+      eraseRun(rowPixels + size_t(from) * 4, scaled.data(), to - from);
+    } else if (coverage) {
+      eraseRun(rowPixels + size_t(from) * 4, coverage, to - from);
+    } else {
+      std::memset(rowPixels + size_t(from) * 4, 0, size_t(to - from) * 4);  // nothing to read
+    }
+  };
   for (int y = box.y0; y < box.y1; ++y) {
     const CoverageMask::Row& row = mask.rows[size_t(y - shiftY - mask.box.y0)];
     const int from = std::max(row.begin, left), to = std::min(row.end, right);
     if (from >= to) continue;
-    uint8_t* pixels = base + size_t(y) * stride + ptrdiff_t(originX) * 4;
-    auto coverageAt = [&](int column) { return mask.alpha.data() + row.offset + size_t(column - row.begin); };
-    if (opacity != 255) {
-      scaled.resize(size_t(to - from));
-      const uint8_t* coverage = coverageAt(from);
-      for (int i = 0; i < to - from; ++i) scaled[size_t(i)] = uint8_t(mulUn8(coverage[i], opacity));
-      eraseRun(pixels + size_t(from) * 4, scaled.data(), to - from);
-      continue;
-    }
-    // Fully covered pixels become transparent without being read.
-    const int solidFrom = std::clamp(row.solidBegin, from, to),
-              solidTo = std::clamp(row.solidEnd, solidFrom, to);
-    eraseRun(pixels + size_t(from) * 4, coverageAt(from), solidFrom - from);
-    std::memset(pixels + size_t(solidFrom) * 4, 0, size_t(solidTo - solidFrom) * 4);
-    eraseRun(pixels + size_t(solidTo) * 4, coverageAt(solidTo), to - solidTo);
+    uint8_t* rowPixels = base + size_t(y) * stride + ptrdiff_t(originX) * 4;
+    const uint8_t* leftEdge = mask.alpha.data() + row.offset;
+    const uint8_t* rightEdge = leftEdge + (row.solidBegin - row.begin);
+    const int solidFrom = std::clamp(row.solidBegin, from, to);
+    const int solidTo = std::clamp(row.solidEnd, solidFrom, to);
+    eraseColumns(rowPixels, leftEdge, row.begin, from, solidFrom);
+    eraseColumns(rowPixels, nullptr, 0, solidFrom, solidTo);
+    eraseColumns(rowPixels, rightEdge, row.solidEnd, std::max(solidTo, from), to);
   }
   target.touch();
 }

@@ -46,8 +46,9 @@ CoverageMask buildMask(const Texture& source, const DrawPlacement& placement, fl
       }
       if (x == runBegin) ++x;
     }
-    row.offset = mask.alpha.size();
-    mask.alpha.insert(mask.alpha.end(), values + row.begin, values + row.end);
+    row.offset = uint32_t(mask.alpha.size());
+    mask.alpha.insert(mask.alpha.end(), values + row.begin, values + row.solidBegin);
+    mask.alpha.insert(mask.alpha.end(), values + row.solidEnd, values + row.end);
   }
   return mask;
 }
