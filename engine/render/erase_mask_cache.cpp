@@ -1,5 +1,6 @@
 #include "engine/render/erase_mask_cache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/pixman_helpers.h"
@@ -46,6 +47,11 @@ CoverageMask buildMask(const Texture& source, const DrawPlacement& placement, fl
       }
       if (x == runBegin) ++x;
     }
+    // Edges in whole groups of four pixels take the blitter's vector steps only; the few full-coverage
+    // pixels this moves out of the middle erase just the same.
+    auto padding = [](int length) { return (4 - length % 4) % 4; };
+    row.solidBegin += std::min(padding(row.solidBegin - row.begin), row.solidEnd - row.solidBegin);
+    row.solidEnd -= std::min(padding(row.end - row.solidEnd), row.solidEnd - row.solidBegin);
     row.offset = uint32_t(mask.alpha.size());
     mask.alpha.insert(mask.alpha.end(), values + row.begin, values + row.solidBegin);
     mask.alpha.insert(mask.alpha.end(), values + row.solidEnd, values + row.end);
