@@ -159,8 +159,13 @@ TEST_F(Overlay, NextWorksOnce) {
   complete();
   game.tapNode(*next());
   game.frames(10);
+  game.audio().takeCalls();
+  game.takeAdMethods();
+  // Once Next is taken the overlay answers no button: not Next again, not More.
   game.tapNode(*next());
-  game.takeEffects();
+  game.tapNode(*more());
+  EXPECT_EQ(audioOps(), std::vector<stage::AudioOp>{});
+  EXPECT_EQ(game.takeAdMethods(), Methods{});
   game.frames(20);
   EXPECT_EQ(game.takeEffects(), Sounds{});
   EXPECT_EQ(ViewNo, 5);
@@ -189,6 +194,25 @@ TEST_F(Overlay, LevelButtonStopsTheEffectsAndAsksWhetherToLeave) {
   EXPECT_EQ(testing::gameClassOf(*popup()), "AlertPopup");
   EXPECT_EQ(popup()->localZOrder(), 1000);
   EXPECT_EQ(game.takeAdMethods(), (Methods{"hideBanner", "showRectangleBanner"}));
+}
+
+TEST_F(Overlay, LevelButtonIgnoresTouchesWhileItsPressRuns) {
+  struct Row {
+    double after;  // seconds since the first press
+    bool opens;
+  };
+  constexpr Row kRows[] = {{0.1, false}, {0.39, false}, {0.42, true}};
+  for (const Row& row : kRows) {
+    game.tapNode(*level());
+    ASSERT_NE(popup(), nullptr);
+    game.back();  // closes it again at once
+    ASSERT_EQ(popup(), nullptr);
+    game.advance(row.after);
+    game.tapNode(*level());
+    EXPECT_EQ(popup() != nullptr, row.opens) << "tapped again " << row.after << " s after the first";
+    if (popup()) game.back();
+    game.advance(1);
+  }
 }
 
 TEST_F(Overlay, WhileThePopupIsOpenNothingBeneathAnswers) {
