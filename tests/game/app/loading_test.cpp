@@ -70,6 +70,14 @@ TEST_F(LoadingScreen, ShowsTheDimmedBackgroundCaptionAndStars) {
   const stage::TextStyle& style = label->style();
   EXPECT_EQ(style.alignment, stage::TextAlignment::Center);
   EXPECT_FLOAT_EQ(style.pixelSize, 100);
+  EXPECT_TRUE(style.fontPath.ends_with("arial.ttf")) << style.fontPath;
+  // Yellow letters in a red outline, with a hard black shadow down and to the right.
+  EXPECT_EQ(style.color, stage::Color4B(255, 251, 59, 255));
+  EXPECT_EQ(style.outlineColor, stage::Color4B(255, 19, 29, 255));
+  EXPECT_FLOAT_EQ(style.outlineWidth, 5);
+  EXPECT_TRUE(style.shadow);
+  EXPECT_EQ(style.shadowColor, stage::Color4B(0, 0, 0, 255));
+  EXPECT_EQ(style.shadowOffset, stage::Vec2(2, -2));
 
   // The three pictures share z-order 0 and draw in the order they were added.
   const auto& children = layer->children();
