@@ -111,8 +111,9 @@ void Blink::update(double progress) {
     target()->setVisible(startVisible_);
     return;
   }
-  const double slice = 1.0 / times_;
-  target()->setVisible(std::fmod(progress, slice) >= slice / 2);
+  // In slices, nudged by the time tolerance so that frames summing to a half-slice reach it.
+  const double slices = progress * times_ + kTimeTolerance * times_ / duration();
+  target()->setVisible(slices - std::floor(slices) >= 0.5);
 }
 
 }  // namespace stage

@@ -126,23 +126,37 @@ struct BlinkCase {
   bool startsVisible;
   double at;
   bool visible;
+  uint32_t times = 2;
+  double dt = 0.05;
 };
 
 // blink(1 s, 2): hidden for [0, 0.25) and [0.5, 0.75), shown for the second half of each slice.
+// Frames of 1/60 s that sum to a slice boundary reach it.
 constexpr BlinkCase kBlinks[] = {
-    {true, 0.1, false}, {true, 0.3, true},  {true, 0.6, false},  {true, 0.8, true},
-    {true, 1.1, true},  {false, 0.3, true}, {false, 1.1, false},
+    {true, 0.1, false},
+    {true, 0.3, true},
+    {true, 0.6, false},
+    {true, 0.8, true},
+    {true, 1.1, true},
+    {false, 0.3, true},
+    {false, 1.1, false},
+    {true, 0.3, true, 5, 1.0 / 60},
+    {true, 0.4, false, 5, 1.0 / 60},
+    {true, 0.15, true, 10, 1.0 / 60},
+    {true, 0.45, true, 10, 1.0 / 60},
+    {true, 0.5, false, 10, 1.0 / 60},
 };
 
 TEST(Blink, HidesTheFirstHalfOfEachSliceAndEndsAsItStarted) {
   for (const BlinkCase& c : kBlinks) {
-    SCOPED_TRACE(::testing::Message() << "visible " << c.startsVisible << " at " << c.at);
+    SCOPED_TRACE(::testing::Message()
+                 << "visible " << c.startsVisible << ", " << c.times << " slices, at " << c.at);
     HeadlessStage stage;
     RefPtr<Node> node = Node::create();
     node->setVisible(c.startsVisible);
     stage.layer().addChild(node);
-    node->runAction(blink(1.0, 2));
-    stage.advance(c.at, 0.05);
+    node->runAction(blink(1.0, c.times));
+    stage.advance(c.at, c.dt);
     EXPECT_EQ(node->isVisible(), c.visible);
   }
 }
