@@ -126,11 +126,9 @@ void Director::touchEnded(int id, Vec2 location) {
 }
 
 void Director::interruptTouch() {
-  if (takesInput()) {
-    events_.interruptTouch();
-  } else {
-    events_.forgetTouch();
-  }
+  // During a fade the finger is delivered to nobody, but it is over all the same: the next one counts.
+  if (!takesInput()) events_.forgetTouch();
+  events_.interruptTouch();
 }
 
 void Director::keyReleased(KeyCode key) {

@@ -172,6 +172,25 @@ TEST(Fade, ALaterRequestCutsAFadeShort) {
   EXPECT_FALSE(b.scene->isRunning());
 }
 
+// A finger down when the fade starts and still down when the app leaves is over: it does not swallow
+// the first tap after the return.
+TEST(Fade, AFingerInterruptedDuringTheFadeDoesNotHoldUpTheNext) {
+  HeadlessStage stage;
+  Log log;
+  LoggingScene a = makeScene(stage, "a", log), b = makeScene(stage, "b", log);
+  stage.director().replaceScene(a.scene);
+  stage.advanceFrames(1);
+  stage.down({1, 1});
+  stage.director().replaceScene(b.scene, 0.6);
+  stage.advance(0.2);
+  stage.host().enterBackground();
+  stage.host().enterForeground();
+  stage.advance(0.6);
+  ASSERT_FALSE(stage.director().inTransition());
+  stage.tap({1, 1});
+  EXPECT_EQ(log, (Log{"a began", "b began", "b ended"}));
+}
+
 TEST(SceneReplacement, ReplacingASceneByItselfKeepsItRunning) {
   HeadlessStage stage;
   Log log;
