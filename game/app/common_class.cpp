@@ -94,6 +94,8 @@ void CommonClass::hideHint() {
 }
 
 void CommonClass::ViewComplete() {
+  // A press effect still running would bring the level button back to its full size.
+  level_->stopAllActions();
   level_->setScale(0);
   next_->setScale(1);
   const float sx = next_->scaleX();

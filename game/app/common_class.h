@@ -18,6 +18,7 @@ inline constexpr int kModalTag = 1010;
 // It is added to the activity layer, which is where it opens the exit popup.
 class CommonClass : public stage::Layer {
  public:
+  // A new overlay; it listens for the back key from 0.5 s on.
   static stage::RefPtr<CommonClass> create();
   CommonClass();
 

@@ -124,6 +124,17 @@ TEST_F(Overlay, CompletionSwapsTheLevelButtonForAPulsingNext) {
   EXPECT_EQ(popup(), nullptr);
 }
 
+TEST_F(Overlay, CompletionDuringTheLevelButtonsPressStillTakesItAway) {
+  game.tapNode(*level());
+  game.back();  // the popup closes while the button is still in its press effect
+  game.advance(0.1);
+  complete();
+  game.advance(1);
+  EXPECT_FLOAT_EQ(level()->scaleX(), 0);
+  game.tap(game.layerToWindow(level()->position()));
+  EXPECT_EQ(popup(), nullptr);
+}
+
 struct NextCase {
   int level;
   int nextLevel;
