@@ -104,7 +104,7 @@ void CommonClass::ViewComplete() {
       {stage::scaleTo(kPulseHalf, sx - kPulseDip, sy - kPulseDip), stage::scaleTo(kPulseHalf, sx, sy)})));
 }
 
-bool CommonClass::popupOpen() const { return parent() && parent()->getChildByTag(kModalTag); }
+stage::Node* CommonClass::popup() const { return parent() ? parent()->getChildByTag(kModalTag) : nullptr; }
 
 void CommonClass::openPopup() {
   if (parent()) parent()->addChild(AlertPopup::create(), kPopupZ, kModalTag);
@@ -112,7 +112,7 @@ void CommonClass::openPopup() {
 
 bool CommonClass::touchBegan(const stage::Touch& touch) {
   const stage::Vec2 p = convertToNodeSpace(touch.location);
-  if (popupOpen()) return true;
+  if (popup()) return true;
   if (level_->boundingBox().containsPoint(p) && level_->numberOfRunningActions() == 0) {
     takeLevel();
   } else if (next_->boundingBox().containsPoint(p)) {
@@ -151,10 +151,10 @@ void CommonClass::takeMore() {
 
 void CommonClass::backReleased() {
   if (leaving_) return;
-  if (Node* popup = parent() ? parent()->getChildByTag(kModalTag) : nullptr) {
+  if (Node* open = popup()) {
     Brightwave::showBannerAdsTop();
     Brightwave::hideRectangleBanner();
-    popup->removeFromParent();
+    open->removeFromParent();
   } else {
     openPopup();
   }

@@ -39,7 +39,8 @@ class CommonClass : public stage::Layer {
   void keybackOn();
   bool touchBegan(const stage::Touch& touch);
   void backReleased();
-  bool popupOpen() const;
+  // The open exit popup, or null.
+  stage::Node* popup() const;
   void openPopup();
   void takeLevel();
   void takeNext();
