@@ -64,17 +64,9 @@ TEST(AlertPopupYes, EndsTheAppOnTheMainScreenWithoutASound) {
 
 class AlertPopupInActivity : public ::testing::Test {
  protected:
-  void SetUp() override {
-    walkToActivity(game, 4);
-    activity = game.sceneName();
-    game.back();
-    ASSERT_EQ(game.find("ExitYesBtn.png").size(), 1u);
-    game.audio().takeCalls();
-    game.ads().takeCalls();
-  }
+  void SetUp() override { openPopupInActivity(game, 4); }
 
   GameFixture game;
-  std::string activity;
 };
 
 TEST_F(AlertPopupInActivity, YesFadesToTheLevelMapInOneSecond) {
@@ -127,11 +119,7 @@ class AlertPopupButtons : public ::testing::TestWithParam<Where> {
     if (GetParam() == Where::MainScreen) {
       openPopupOnMain(game);
     } else {
-      walkToActivity(game, 2);
-      game.back();
-      ASSERT_EQ(game.find("ExitYesBtn.png").size(), 1u);
-      game.audio().takeCalls();
-      game.ads().takeCalls();
+      openPopupInActivity(game, 2);
     }
     screen = game.sceneName();
   }

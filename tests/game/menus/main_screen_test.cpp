@@ -14,7 +14,6 @@
 namespace game::testing {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Music calls as "op name loop value", so one list shows their order and their arguments.
@@ -277,6 +276,26 @@ TEST(MainScreenPlay, IsBlockedWhileThePopupIsOpen) {
   EXPECT_THAT(game.takeEffects(), IsEmpty());
   EXPECT_EQ(game.sceneName(), "MainScreen");
   EXPECT_TRUE(isMainScreen);
+}
+
+// The shadow cannot stop a press that began before the popup opened; the release must still be ignored,
+// or the map would open with the rectangle banner up.
+TEST(MainScreenPlay, APressBegunBeforeThePopupIsIgnoredOnRelease) {
+  GameFixture game;
+  game.advance(0.5);
+  game.audio().takeCalls();
+  game.ads().takeCalls();
+  stage::Node* play = game.findOne("MainPlay.png");
+  const stage::Vec2 at = play->parent()->convertToWorldSpace(play->position());
+  game.down(at);
+  game.back();
+  ASSERT_EQ(game.find("ExitYesBtn.png").size(), 1u);
+  game.up(at);
+  game.advance(1);
+  EXPECT_THAT(game.takeEffects(), IsEmpty());
+  EXPECT_EQ(game.sceneName(), "MainScreen");
+  EXPECT_TRUE(isMainScreen);
+  EXPECT_EQ(game.find("ExitYesBtn.png").size(), 1u);
 }
 
 // Once Play is taken the screen is leaving: a popup opened now would be dropped by the scene change with

@@ -36,11 +36,7 @@ void launch(GameFixture&) {}
 void toMap(GameFixture& game) { walkToMap(game); }
 void toActivity(GameFixture& game) { walkToActivity(game, 5); }
 void popupOnMain(GameFixture& game) { openPopupOnMain(game); }
-void popupInActivity(GameFixture& game) {
-  walkToActivity(game, 5);
-  game.back();
-  game.ads().takeCalls();
-}
+void popupInActivity(GameFixture& game) { openPopupInActivity(game, 5); }
 void tap(GameFixture& game, const char* picture) { game.tapNode(*game.findOne(picture)); }
 
 const AdCase kAdCases[] = {

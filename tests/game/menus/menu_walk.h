@@ -45,4 +45,14 @@ inline void openPopupOnMain(GameFixture& game) {
   game.ads().takeCalls();
 }
 
+// Launch to activity `level` and open the exit popup there with the back key; leaves the logs empty.
+inline void openPopupInActivity(GameFixture& game, int level) {
+  walkToActivity(game, level);
+  if (::testing::Test::HasFatalFailure()) return;
+  game.back();
+  ASSERT_EQ(game.find("ExitYesBtn.png").size(), 1u);
+  game.audio().takeCalls();
+  game.ads().takeCalls();
+}
+
 }  // namespace game::testing
