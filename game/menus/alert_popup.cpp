@@ -70,7 +70,8 @@ void AlertPopup::ClickEvent(stage::Button* sender, stage::Button::TouchEventType
       Brightwave::showMoreApps();
       break;
     case kNo:
-      close();
+      buttonSound();
+      dismiss();
       break;
     default:
       break;
@@ -90,8 +91,7 @@ void AlertPopup::leave() {
   director.replaceScene(LevelScreen::createScene(), kLeaveFade);
 }
 
-void AlertPopup::close() {
-  buttonSound();
+void AlertPopup::dismiss() {
   Brightwave::showBannerAdsTop();
   Brightwave::hideRectangleBanner();
   removeFromParent();

@@ -13,14 +13,16 @@ class AlertPopup : public stage::Layer {
  public:
   // A new popup; shows the rectangle banner.
   static stage::RefPtr<AlertPopup> create();
+  // Builds the content; callers use create().
   AlertPopup();
+  // Closes the popup as the back key does: the top banner comes back, the rectangle banner goes, no sound.
+  void dismiss();
 
  private:
   void addButtons();
   // The buttons' touch events; acts on the release of a button that is not in its press effect.
   void ClickEvent(stage::Button* sender, stage::Button::TouchEventType event);
   void leave();
-  void close();
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@ class LevelScreen : public stage::Layer {
  public:
   // A new scene holding one new level map.
   static stage::RefPtr<stage::Scene> createScene();
+  // Builds the whole map and starts listening; callers use createScene().
   LevelScreen();
 
   // How many levels the map offers.

@@ -160,10 +160,8 @@ bool MainScreen::popupOpen() const { return parent() && parent()->getChildByTag(
 void MainScreen::togglePopup() {
   stage::Node* holder = parent();
   if (!holder) return;
-  if (stage::Node* popup = holder->getChildByTag(kModalTag)) {
-    Brightwave::showBannerAdsTop();
-    Brightwave::hideRectangleBanner();
-    popup->removeFromParent();
+  if (auto* popup = dynamic_cast<AlertPopup*>(holder->getChildByTag(kModalTag))) {
+    popup->dismiss();
     return;
   }
   auto popup = AlertPopup::create();

@@ -14,6 +14,7 @@ class MainScreen : public stage::Layer {
  public:
   // A new scene holding one new main screen.
   static stage::RefPtr<stage::Scene> createScene();
+  // Builds the whole screen and starts its music; callers use createScene().
   MainScreen();
 
  private:
