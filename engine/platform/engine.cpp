@@ -3,31 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/audio/null/null_audio.h"
+
 namespace stage {
 namespace {
 Engine* current = nullptr;
-
-// Stands in until the host installs its audio: every effect gets a fresh id and nothing sounds.
-class InertAudio : public AudioEngine {
- public:
-  void playMusic(std::string_view, bool) override {}
-  void stopMusic() override {}
-  void pauseMusic() override {}
-  void resumeMusic() override {}
-  void setMusicVolume(float volume) override { music_ = volume; }
-  float musicVolume() const override { return music_; }
-  EffectId playEffect(std::string_view, bool, float, float, float) override { return ++lastId_; }
-  void stopEffect(EffectId) override {}
-  void stopAllEffects() override {}
-  void pauseAllEffects() override {}
-  void resumeAllEffects() override {}
-  void setEffectsVolume(float volume) override { effects_ = volume; }
-  float effectsVolume() const override { return effects_; }
-
- private:
-  float music_ = 1, effects_ = 1;
-  EffectId lastId_ = 0;
-};
 
 // Stands in until the host installs its ad bridge.
 class InertAds : public AdBridge {
@@ -47,7 +27,7 @@ Engine::Installation::~Installation() {
 Engine::Engine(Size screenSize)
     : installation_(this),
       textures_(files_),
-      inertAudio_(std::make_unique<InertAudio>()),
+      inertAudio_(std::make_unique<NullAudio>()),
       inertAds_(std::make_unique<InertAds>()),
       director_(screenSize) {}
 

@@ -11,14 +11,6 @@
 #include "engine/scene/update_scheduler.h"
 
 namespace stage {
-namespace {
-// Order of arrival shared by all parents, so re-ordered and re-added nodes go after their equals.
-uint64_t nextArrival() {
-  static uint64_t counter = 0;
-  return ++counter;
-}
-}  // namespace
-
 RefPtr<Node> Node::create() { return makeRef<Node>(); }
 
 Node::Node() {
@@ -56,7 +48,7 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::insertChild(Node* child) {
-  child->arrival_ = nextArrival();
+  // After the last sibling of the same z: re-ordered and re-added nodes go after their equals.
   auto at = std::upper_bound(children_.begin(), children_.end(), child->localZ_,
                              [](int z, const RefPtr<Node>& c) { return z < c->localZ_; });
   children_.insert(at, RefPtr<Node>(child));

@@ -150,7 +150,6 @@ class Node : public Ref {
   Color3B color_;
   bool visible_ = true;
   int localZ_ = 0;
-  uint64_t arrival_ = 0;
   float globalZ_ = 0;
   int tag_ = -1;
   uint64_t serial_;
