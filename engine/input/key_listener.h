@@ -12,10 +12,13 @@ enum class KeyCode { Back, Other };
 // Receives key releases; every enabled key listener gets each one (none swallows).
 class KeyListener : public Ref {
  public:
+  // A listener with no handler; bind it to a node through the event dispatcher.
   static RefPtr<KeyListener> create();
 
+  // Called with each key released while the listener is enabled and its node is in the running scene.
   std::function<void(KeyCode)> onReleased;
 
+  // A disabled listener gets no keys.
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool isEnabled() const { return enabled_; }
 

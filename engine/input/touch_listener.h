@@ -12,6 +12,7 @@ namespace stage {
 // touch's moves and its end (or cancellation).
 class TouchListener : public Ref {
  public:
+  // A listener with no handlers that does not swallow; bind it to a node through the event dispatcher.
   static RefPtr<TouchListener> create();
 
   // Return true to claim the touch; an unset handler claims nothing.

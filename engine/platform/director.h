@@ -78,6 +78,7 @@ class Director {
   void interruptTouch();
   void keyReleased(KeyCode key);
 
+  // The parts the frame step drives: actions, per-frame updates and input listeners.
   ActionManager& actionManager() { return actions_; }
   UpdateScheduler& updateScheduler() { return updates_; }
   EventDispatcher& eventDispatcher() { return events_; }

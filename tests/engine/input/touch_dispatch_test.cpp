@@ -253,5 +253,53 @@ TEST(KeyDispatch, EveryEnabledListenerGetsTheKeyTopmostFirst) {
   EXPECT_EQ(log, (Log{"c back", "a back", "c other", "a other"}));
 }
 
+// The top listener changes the ones below it while a key is dispatched.
+struct KeyChange {
+  const char* title;
+  void (*change)(HeadlessStage& stage, std::vector<KeyTarget>& targets, KeyTarget& late);
+  Log expected;  // for two back keys
+};
+
+const KeyChange kKeyChanges[] = {
+    {"a listener disabled during the dispatch gets nothing more",
+     [](HeadlessStage&, std::vector<KeyTarget>& t, KeyTarget&) { t[0].listener->setEnabled(false); },
+     {"c", "b", "c", "b"}},
+    {"a listener whose node leaves during the dispatch gets nothing more",
+     [](HeadlessStage&, std::vector<KeyTarget>& t, KeyTarget&) { t[1].node->removeFromParent(); },
+     {"c", "a", "c", "a"}},
+    {"a listener added during the dispatch gets only the next key",
+     [](HeadlessStage& stage, std::vector<KeyTarget>&, KeyTarget& late) {
+       if (late.node->parent()) return;
+       stage.layer().addChild(late.node, 5);
+       stage.director().eventDispatcher().addKeyListener(late.listener, late.node.get());
+     },
+     {"c", "b", "a", "late", "c", "b", "a"}},
+};
+
+TEST(KeyDispatch, ChangesMadeDuringADispatchApplyAtOnce) {
+  for (const KeyChange& k : kKeyChanges) {
+    SCOPED_TRACE(k.title);
+    HeadlessStage stage;
+    Log log;
+    std::vector<KeyTarget> targets;
+    for (const char* name : {"a", "b", "c"}) {
+      KeyTarget t{Node::create(), KeyListener::create()};
+      t.listener->onReleased = [&log, name = std::string(name)](KeyCode) { log.push_back(name); };
+      stage.layer().addChild(t.node);
+      stage.director().eventDispatcher().addKeyListener(t.listener, t.node.get());
+      targets.push_back(t);
+    }
+    KeyTarget late{Node::create(), KeyListener::create()};
+    late.listener->onReleased = [&log](KeyCode) { log.push_back("late"); };
+    targets[2].listener->onReleased = [&](KeyCode) {
+      log.push_back("c");
+      k.change(stage, targets, late);
+    };
+    stage.host().keyRelease(KeyCode::Back);
+    stage.host().keyRelease(KeyCode::Back);
+    EXPECT_EQ(log, k.expected);
+  }
+}
+
 }  // namespace
 }  // namespace stage
