@@ -207,6 +207,18 @@ TEST_F(Overlay, LevelButtonStopsTheEffectsAndAsksWhetherToLeave) {
   EXPECT_EQ(game.takeAdMethods(), (Methods{"hideBanner", "showRectangleBanner"}));
 }
 
+TEST_F(Overlay, LevelAndMoreButtonsDipWhenPressed) {
+  for (const char* picture : {"uiLevel.png", "uiMore.png"}) {
+    stage::Node* button = game.findOne(picture);
+    game.tapNode(*button);
+    game.advance(0.2);
+    EXPECT_NEAR(button->scaleX(), 0.9f, 1e-4) << picture;
+    game.advance(0.2);
+    EXPECT_FLOAT_EQ(button->scaleX(), 1) << picture;
+    if (popup()) game.back();
+  }
+}
+
 TEST_F(Overlay, LevelButtonIgnoresTouchesWhileItsPressRuns) {
   struct Row {
     double after;  // seconds since the first press
