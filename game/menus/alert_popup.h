@@ -13,7 +13,7 @@ class AlertPopup : public stage::Layer {
  public:
   // A new popup; shows the rectangle banner.
   static stage::RefPtr<AlertPopup> create();
-  // Builds the content; callers use create().
+  // Shows the rectangle banner and builds the content; callers use create().
   AlertPopup();
   // Closes the popup as the back key does: the top banner comes back, the rectangle banner goes, no sound.
   void dismiss();
