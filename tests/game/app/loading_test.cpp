@@ -8,7 +8,6 @@
 #include "engine/scene/label.h"
 #include "engine/scene/particle_emitter.h"
 #include "game/app/globals.h"
-#include "game/app/scene_navigation.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -19,14 +18,17 @@ using Methods = std::vector<std::string>;
 
 constexpr int kLoadingFrames = 240;  // 4 s of 1/60 s
 
-// The game on the loading screen on its way to activity 5, after the loading screen's first frame.
+// The game on the loading screen on its way to activity 5, after the loading screen's first frame:
+// activity 4 done, its Next button taken.
 class LoadingScreen : public ::testing::Test {
  protected:
   LoadingScreen() {
-    game.advance(1);
+    constexpr int kNextDelayFrames = 24;  // 0.4 s, then the loading screen's first frame
+    game.openActivity(4);
+    game.tapNode(*game.findOne("Level4.png"));
     game.takeAdMethods();
-    NextScene(5);
-    game.frames(1);
+    game.tapNode(*game.findOne("uiNext.png"));
+    game.frames(kNextDelayFrames + 1);
     game.takeEffects();
   }
 
