@@ -75,6 +75,7 @@ class Director {
   void touchBegan(int id, Vec2 location);
   void touchMoved(int id, Vec2 location);
   void touchEnded(int id, Vec2 location);
+  // Ends the finger that is down where it is (the app left the foreground); during a fade it just ends.
   void interruptTouch();
   void keyReleased(KeyCode key);
 
