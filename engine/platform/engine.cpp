@@ -37,6 +37,10 @@ AudioEngine& Engine::audio() { return audio_ ? *audio_ : *inertAudio_; }
 
 AdBridge& Engine::ads() { return ads_ ? *ads_ : *inertAds_; }
 
+void Engine::warnOnce(const std::string& message) {
+  if (warned_.insert(message).second) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
 Engine& currentEngine() {
   if (!current) {
     std::fprintf(stderr, "stage: no engine context exists (create a host first)\n");

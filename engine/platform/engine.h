@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/platform/ad_bridge.h"
 #include "engine/platform/director.h"
 #include "engine/platform/file_utils.h"
+#include "engine/render/text_rasterizer.h"
 #include "engine/render/texture_cache.h"
 
 namespace stage {
@@ -24,6 +27,10 @@ class Engine {
   Director& director() { return director_; }
   FileUtils& files() { return files_; }
   TextureCache& textures() { return textures_; }
+  // Text pictures for every label, with each font file loaded once.
+  TextRasterizer& text() { return text_; }
+  // Writes `message` on stderr the first time it is asked for, so a missing asset is named once.
+  void warnOnce(const std::string& message);
   // The installed audio engine; a silent one until the host installs its own.
   AudioEngine& audio();
   void setAudio(AudioEngine* audio) { audio_ = audio; }
@@ -47,6 +54,8 @@ class Engine {
   Installation installation_;
   FileUtils files_;
   TextureCache textures_;
+  TextRasterizer text_;
+  std::set<std::string> warned_;
   std::unique_ptr<AudioEngine> inertAudio_;
   std::unique_ptr<AdBridge> inertAds_;
   AudioEngine* audio_ = nullptr;

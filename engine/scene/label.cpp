@@ -1,7 +1,5 @@
 #include "engine/scene/label.h"
 
-#include <iostream>
-
 #include "engine/platform/engine.h"
 #include "engine/render/canvas.h"
 
@@ -22,14 +20,14 @@ RefPtr<Label> Label::create(const std::string& text, const std::string& fontName
 }
 
 Label::Label(const std::string& text, const std::string& fontName, float fontSize)
-    : text_(text), rasterizer_(std::make_unique<TextRasterizer>()) {
+    : text_(text) {
   setAnchorPoint({0.5f, 0.5f});
   style_.pixelSize = fontSize;
   if (auto path = currentEngine().files().fullPathFor(fontName)) {
     style_.fontPath = *path;
     fontFound_ = true;
   } else {
-    std::cerr << "stage: font \"" << fontName << "\" not found; the label draws nothing\n";
+    currentEngine().warnOnce("stage: font \"" + fontName + "\" not found; its labels draw nothing");
   }
   render();
 }
@@ -77,7 +75,7 @@ void Label::restyle(const TextStyle& next) {
 
 void Label::render() {
   if (!fontFound_) return;
-  RenderedText rendered = rasterizer_->render(text_, style_);
+  RenderedText rendered = currentEngine().text().render(text_, style_);
   picture_ = rendered.texture;
   setContentSize(rendered.size);
 }

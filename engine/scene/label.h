@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/render/text_rasterizer.h"
@@ -43,7 +42,6 @@ class Label : public Node {
   std::string text_;
   TextStyle style_;
   bool fontFound_ = false;
-  std::unique_ptr<TextRasterizer> rasterizer_;
   RefPtr<Texture> picture_;
 };
 

@@ -192,6 +192,7 @@ TEST_F(LabelTest, MissingFontWarnsOnceAndDrawsNothing) {
   auto label = addLabel("Loading.", "nofont.ttf");
   label->setString("Loading..");
   label->enableOutline({255, 19, 29, 255}, 5);
+  addLabel("Loading...", "nofont.ttf");  // a second screen with the same font names it no more
   const Color4B centre = frame().pixelAt(512, 384);
   const std::string warnings = ::testing::internal::GetCapturedStderr();
 
