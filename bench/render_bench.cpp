@@ -173,7 +173,8 @@ void BM_FrameCanvasMoving(benchmark::State& state) {
     canvas.clear({0, 0, 0, 255});
     canvas.drawTexture(*draws[0].texture, draws[0].toCanvas, {});
     for (size_t i = 1; i < draws.size(); ++i) {
-      canvas.drawTexture(*draws[i].texture, AffineTransform::translation(float(drift), 0) * draws[i].toCanvas, {});
+      canvas.drawTexture(*draws[i].texture, AffineTransform::translation(float(drift), 0) * draws[i].toCanvas,
+                         {});
     }
     benchmark::DoNotOptimize(canvas.texture()->image());
   }

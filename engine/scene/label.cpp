@@ -19,8 +19,7 @@ RefPtr<Label> Label::create(const std::string& text, const std::string& fontName
   return makeRef<Label>(text, fontName, fontSize);
 }
 
-Label::Label(const std::string& text, const std::string& fontName, float fontSize)
-    : text_(text) {
+Label::Label(const std::string& text, const std::string& fontName, float fontSize) : text_(text) {
   setAnchorPoint({0.5f, 0.5f});
   style_.pixelSize = fontSize;
   if (auto path = currentEngine().files().fullPathFor(fontName)) {

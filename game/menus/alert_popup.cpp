@@ -45,10 +45,10 @@ AlertPopup::AlertPopup() {
 }
 
 void AlertPopup::addButtons() {
-  for (const PopupButton& spec : kButtons) {
-    auto button = stage::Button::create(spec.picture);
-    button->setPosition(spec.position);
-    button->setTag(spec.tag);
+  for (const PopupButton& entry : kButtons) {
+    auto button = stage::Button::create(entry.picture);
+    button->setPosition(entry.position);
+    button->setTag(entry.tag);
     button->addTouchEventListener(
         [this](stage::Button* sender, stage::Button::TouchEventType event) { ClickEvent(sender, event); });
     addChild(button, kContentZ);

@@ -16,7 +16,8 @@ namespace game::testing {
 namespace {
 
 const assets::AssetManifest& manifest() {
-  static const auto result = assets::ManifestReader::readFile(stage::testing::sourceDir() + "/assets/manifest.tsv");
+  static const auto result =
+      assets::ManifestReader::readFile(stage::testing::sourceDir() + "/assets/manifest.tsv");
   EXPECT_TRUE(result.errors.empty()) << result.errors.front();
   return *result.manifest;
 }

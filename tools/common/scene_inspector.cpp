@@ -41,10 +41,14 @@ struct EngineType {
   bool (*matches)(const stage::Node&);
 };
 constexpr EngineType kEngineTypes[] = {
-    {"ParticleEmitter", is<stage::ParticleEmitter>}, {"ProgressBar", is<stage::ProgressBar>},
-    {"Button", is<stage::Button>},   {"ScrollView", is<stage::ScrollView>},
-    {"Label", is<stage::Label>},     {"RenderTexture", is<stage::RenderTexture>},
-    {"Sprite", is<stage::Sprite>},   {"Layer", is<stage::Layer>},
+    {"ParticleEmitter", is<stage::ParticleEmitter>},
+    {"ProgressBar", is<stage::ProgressBar>},
+    {"Button", is<stage::Button>},
+    {"ScrollView", is<stage::ScrollView>},
+    {"Label", is<stage::Label>},
+    {"RenderTexture", is<stage::RenderTexture>},
+    {"Sprite", is<stage::Sprite>},
+    {"Layer", is<stage::Layer>},
     {"Scene", is<stage::Scene>},
 };
 

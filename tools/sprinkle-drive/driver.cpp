@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "game/app/globals.h"
 #include "engine/scene/layer.h"
+#include "game/app/globals.h"
 #include "tools/common/scene_inspector.h"
 #include "tools/sprinkle-drive/node_report.h"
 
@@ -58,14 +58,22 @@ double reportedTime(double seconds) { return std::round(seconds * 1e6) / 1e6; }
 }  // namespace
 
 const Driver::Command Driver::kCommands[] = {
-    {"wait", &Driver::wait},       {"down", &Driver::down},
-    {"move", &Driver::move},       {"up", &Driver::up},
-    {"tap", &Driver::tap},         {"drag", &Driver::drag},
-    {"key", &Driver::key},         {"background", &Driver::background},
-    {"foreground", &Driver::foreground}, {"scene", &Driver::scene},
-    {"find", &Driver::find},       {"tree", &Driver::tree},
-    {"sounds", &Driver::sounds},   {"ads", &Driver::ads},
-    {"globals", &Driver::globals}, {"assets", &Driver::assets},
+    {"wait", &Driver::wait},
+    {"down", &Driver::down},
+    {"move", &Driver::move},
+    {"up", &Driver::up},
+    {"tap", &Driver::tap},
+    {"drag", &Driver::drag},
+    {"key", &Driver::key},
+    {"background", &Driver::background},
+    {"foreground", &Driver::foreground},
+    {"scene", &Driver::scene},
+    {"find", &Driver::find},
+    {"tree", &Driver::tree},
+    {"sounds", &Driver::sounds},
+    {"ads", &Driver::ads},
+    {"globals", &Driver::globals},
+    {"assets", &Driver::assets},
     {"shot", &Driver::shot},
 };
 
@@ -75,7 +83,8 @@ std::string Driver::handle(std::string_view line) {
   line = trimmed(line);
   const auto space = line.find_first_of(" \t");
   const std::string_view name = line.substr(0, space);
-  const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trimmed(line.substr(space));
+  const std::string_view rest =
+      space == std::string_view::npos ? std::string_view{} : trimmed(line.substr(space));
   JsonWriter out;
   out.beginObject();
   try {
@@ -128,9 +137,15 @@ void Driver::finger(std::string_view what, const std::vector<std::string>& args,
   ok(out);
 }
 
-void Driver::down(const std::vector<std::string>& args, std::string_view, JsonWriter& out) { finger("down", args, out); }
-void Driver::move(const std::vector<std::string>& args, std::string_view, JsonWriter& out) { finger("move", args, out); }
-void Driver::up(const std::vector<std::string>& args, std::string_view, JsonWriter& out) { finger("up", args, out); }
+void Driver::down(const std::vector<std::string>& args, std::string_view, JsonWriter& out) {
+  finger("down", args, out);
+}
+void Driver::move(const std::vector<std::string>& args, std::string_view, JsonWriter& out) {
+  finger("move", args, out);
+}
+void Driver::up(const std::vector<std::string>& args, std::string_view, JsonWriter& out) {
+  finger("up", args, out);
+}
 
 void Driver::tap(const std::vector<std::string>& args, std::string_view, JsonWriter& out) {
   expectArgs(args, 2, "tap X Y");

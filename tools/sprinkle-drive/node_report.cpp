@@ -26,7 +26,13 @@ void writeFields(JsonWriter& out, stage::Node& node) {
   out.key("class");
   writeNullable(out, tools::gameClassOf(node));
   out.key("x").value(at.x).key("y").value(at.y);
-  out.key("box").beginArray().value(box.origin.x).value(box.origin.y).value(box.size.width).value(box.size.height).endArray();
+  out.key("box")
+      .beginArray()
+      .value(box.origin.x)
+      .value(box.origin.y)
+      .value(box.size.width)
+      .value(box.size.height)
+      .endArray();
   out.key("opacity").value(int(node.opacity()));
   out.key("color").beginArray().value(int(color.r)).value(int(color.g)).value(int(color.b)).endArray();
   out.key("visible").value(tools::isShown(node));
