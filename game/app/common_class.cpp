@@ -26,17 +26,7 @@ constexpr double kHintTapShown = 0.4;
 constexpr double kHintTapHidden = 0.2;
 constexpr double kHintDrag = 1.0;
 
-// Corner buttons: 105 below the top, 0.55 of the picture in from the screen's edge (which lies
-// `iDiffBtnX` beyond the design area). Worked in double, kept in float.
-float topRowY(stage::Size picture) { return float(768.0 - 105.0 - 0.55 * double(picture.height)); }
-
-stage::Vec2 levelPlace(stage::Size picture) {
-  return {float(0.55 * double(picture.width) - double(iDiffBtnX)), topRowY(picture)};
-}
-
-stage::Vec2 nextPlace(stage::Size picture) {
-  return {float(1024.0 + double(iDiffBtnX) - 0.55 * double(picture.width)), topRowY(picture)};
-}
+constexpr double kCornerDrop = 0.55;
 
 stage::RefPtr<stage::Action> hintAnimation(stage::Vec2 from, stage::Vec2 to, int32_t mode) {
   switch (mode) {
@@ -57,9 +47,9 @@ stage::RefPtr<CommonClass> CommonClass::create() { return stage::makeRef<CommonC
 
 CommonClass::CommonClass() {
   level_ = createSprite(this, "uiLevel.png", kParked, kButtonZ);
-  level_->setPosition(levelPlace(level_->contentSize()));
+  level_->setPosition(cornerPlace(level_->contentSize(), Corner::Left, kCornerDrop));
   next_ = createSprite(this, "uiNext.png", kParked, kButtonZ);
-  next_->setPosition(nextPlace(next_->contentSize()));
+  next_->setPosition(cornerPlace(next_->contentSize(), Corner::Right, kCornerDrop));
   next_->setScale(0);
   more_ = createSprite(this, "uiMore.png", kParked, kButtonZ);
   more_->setPosition(level_->position() + stage::Vec2{100, 0});

@@ -5,6 +5,7 @@
 #include "engine/action/actions.h"
 #include "engine/base/random.h"
 #include "engine/platform/engine.h"
+#include "game/app/globals.h"
 
 namespace game {
 namespace {
@@ -40,6 +41,17 @@ void particleSound() { playOneShot(kSparkleSounds[stage::random32() & 3]); }
 void playSoundOnce(const char* file) { playOneShot(file); }
 
 void appriciation() { playOneShot(kPraiseSounds[stage::random32() % kPraiseSounds.size()]); }
+
+stage::Vec2 cornerPlace(stage::Size picture, Corner corner, double drop) {
+  constexpr double kInset = 0.55;
+  constexpr double kBannerRoom = 105;
+  constexpr double kDesignWidth = 1024;
+  constexpr double kDesignHeight = 768;
+  const double inset = kInset * double(picture.width);
+  const double x =
+      corner == Corner::Right ? kDesignWidth + double(iDiffBtnX) - inset : inset - double(iDiffBtnX);
+  return {float(x), float(kDesignHeight - kBannerRoom - drop * double(picture.height))};
+}
 
 void SimpleEffect(stage::Node* node) {
   const float sx = node->scaleX();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/size.h"
 #include "engine/base/vec2.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
@@ -34,6 +35,13 @@ void particleSound();
 void playSoundOnce(const char* file);
 // Spoken praise, one of eleven at random, for a finished step or activity.
 void appriciation();
+
+// The top corner of the screen a corner button stands in.
+enum class Corner { Left, Right };
+// Where a corner button stands: 0.55 of its width in from the screen's edge (which lies `iDiffBtnX`
+// beyond the design area) and `drop` of its height below the room kept for the top banner. Worked in
+// double from the picture's size, kept in float.
+stage::Vec2 cornerPlace(stage::Size picture, Corner corner, double drop);
 
 // The press effect: the node dips by 0.1 on both axes and returns to its scale of now, 0.2 s each way.
 void SimpleEffect(stage::Node* node);

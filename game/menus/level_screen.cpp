@@ -30,12 +30,8 @@ constexpr Placement kHouse{"LevelHouse.png", {530, 350}};
 constexpr const char* kCloud = "LevelCloud.png";
 
 constexpr int kCornerZ = 100;
-// Corner buttons hang below the top edge, with room left for the top banner.
-constexpr double kCornerInset = 0.55;
+// The map's corner buttons hang a little lower than the activities'.
 constexpr double kCornerDrop = 0.6;
-constexpr double kBannerRoom = 105;
-constexpr double kDesignWidth = 1024;
-constexpr double kDesignHeight = 768;
 
 // The clouds cross from beyond the right edge to beyond the left one.
 constexpr float kCloudY = 708;
@@ -59,14 +55,6 @@ bool holds(const stage::Sprite* sprite, stage::Vec2 point) {
 
 bool idle(const stage::Sprite* sprite) { return sprite->numberOfRunningActions() == 0; }
 
-// Corner positions are worked out in double precision from the picture size, then stored as floats.
-stage::Vec2 cornerPosition(stage::Size size, bool right) {
-  const double inset = kCornerInset * size.width;
-  const double x = right ? kDesignWidth + iDiffBtnX - inset : inset - iDiffBtnX;
-  const double y = kDesignHeight - kBannerRoom - kCornerDrop * size.height;
-  return {static_cast<float>(x), static_cast<float>(y)};
-}
-
 }  // namespace
 
 stage::RefPtr<stage::Scene> LevelScreen::createScene() {
@@ -86,9 +74,9 @@ LevelScreen::LevelScreen() {
 
 void LevelScreen::addCornerButtons() {
   home_ = createSprite(this, "uiHome.png", {}, kCornerZ);
-  home_->setPosition(cornerPosition(home_->contentSize(), false));
+  home_->setPosition(cornerPlace(home_->contentSize(), Corner::Left, kCornerDrop));
   more_ = createSprite(this, "uiMore.png", {}, kCornerZ);
-  more_->setPosition(cornerPosition(more_->contentSize(), true));
+  more_->setPosition(cornerPlace(more_->contentSize(), Corner::Right, kCornerDrop));
 }
 
 void LevelScreen::addScenery() {
