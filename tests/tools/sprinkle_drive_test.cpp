@@ -113,6 +113,49 @@ TEST(SprinkleDrive, AnswersEachCommandWithOneLine) {
   }
 }
 
+// Lines as scripts from other programs send them: CRLF ends, stray spaces, NUL bytes, bytes that are
+// not UTF-8 and very long lines. Each gets exactly one answer, and every answer is valid UTF-8 JSON.
+struct RawExchange {
+  std::string line;
+  std::string answer;  // a regular expression the whole answer line must match
+};
+
+TEST(SprinkleDrive, AnswersAnyBytesWithOneValidLine) {
+  using namespace std::string_literals;
+  const std::vector<RawExchange> exchanges = {
+      {"scene\r", R"(^\{"scene": "MainScreen", "transition": false, "paused": false, "time": 0\}$)"},
+      {" \t wait 0.8 \t\r", R"(^\{"time": 0.8\}$)"},
+      // The ad log is stamped with the same time the clock reports, not with its summing noise.
+      {"key back", R"(^\{"ok": true\}$)"},
+      {"ads",
+       R"(^\{"ads": \[\{"t": 0, "method": "bannerAdTop", "arg": null\}, \{"t": 0.8, )"
+       R"("method": "hideBanner", "arg": null\}, \{"t": 0.8, "method": "showRectangleBanner", "arg": 1\}\]\}$)"},
+      {"find MainPlay.png\0x"s, R"(^\{"nodes": \[\]\}$)"},
+      {"\0scene"s, R"(^\{"error": "unknown command \\"\\u0000scene\\""\}$)"},
+      {"fo\xffo", R"(^\{"error": "unknown command \\"fo\\ufffdo\\""\}$)"},
+      {"caf\xc3\xa9", "^\\{\"error\": \"unknown command \\\\\"caf\xc3\xa9\\\\\"\"\\}$"},
+      {"\xed\xa0\x80!", R"(^\{"error": "unknown command \\"(\\ufffd){3}!\\""\}$)"},
+      {"\xf4\x90\x80\x80", R"(^\{"error": "unknown command \\"(\\ufffd){4}\\""\}$)"},
+      {"\xc0\x80", R"(^\{"error": "unknown command \\"(\\ufffd){2}\\""\}$)"},
+      {"\xe2\x9c", R"(^\{"error": "unknown command \\"(\\ufffd){2}\\""\}$)"},
+      {"find Main\xffPlay.png", R"(^\{"nodes": \[\]\}$)"},
+      {"tap 1 2\xff", R"(^\{"error": "not a finite number: \\"2\\ufffd\\""\}$)"},
+      {"find " + std::string(1 << 20, 'A'), R"(^\{"nodes": \[\]\}$)"},
+      {"wait " + std::string(100000, '0') + "1", R"(^\{"time": 1.8\}$)"},
+      {std::string(1 << 20, 'z'), R"(^\{"error": "unknown command \\"z+\\""\}$)"},
+      {"tap 1 2 3", R"(^\{"error": "usage: tap X Y"\}$)"},
+  };
+  std::string script;
+  for (const RawExchange& e : exchanges) script += e.line + "\n";
+  const DriverRun run = runDriver(script);
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), exchanges.size());
+  for (size_t i = 0; i < run.lines.size(); ++i) {
+    EXPECT_THAT(run.lines[i], ::testing::MatchesRegex(exchanges[i].answer))
+        << "after line " << i << ": " << exchanges[i].line.substr(0, 40);
+  }
+}
+
 TEST(SprinkleDrive, WritesShotsAsWindowSizedPngs) {
   const fs::path file = fs::temp_directory_path() / ("drive-shot-" + std::to_string(getpid()) + ".png");
   const DriverRun run = runDriver("shot " + file.string() + "\n", {"--size", "1920x1080", "--seed", "7"});

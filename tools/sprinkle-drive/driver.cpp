@@ -13,7 +13,8 @@
 namespace drive {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr int kFramesPerSecond = 60;
+constexpr double kFrame = 1.0 / kFramesPerSecond;
 // Bounds what one command may ask for, so that a typo cannot hang the driver for hours.
 constexpr double kLongestWait = 24 * 3600;
 constexpr long kMostDragMoves = 100000;
@@ -109,11 +110,7 @@ void Driver::wait(const std::vector<std::string>& args, std::string_view, JsonWr
   expectArgs(args, 1, "wait SECONDS");
   const double seconds = number(args[0]);
   if (seconds < 0 || seconds > kLongestWait) throw CommandError{"wait takes 0 to 86400 seconds"};
-  const auto frames = long(std::lround(seconds / kFrame));
-  for (long i = 0; i < frames; ++i) {
-    session_.host().advanceFrames(1, kFrame);
-    absorbAudio();
-  }
+  session_.host().advanceFrames(int(std::lround(seconds * kFramesPerSecond)), kFrame);
   out.key("time").value(reportedTime(session_.host().time()));
 }
 
@@ -182,11 +179,9 @@ void Driver::key(const std::vector<std::string>& args, std::string_view, JsonWri
 
 void Driver::background(const std::vector<std::string>& args, std::string_view, JsonWriter& out) {
   expectArgs(args, 0, "background");
-  auto& host = session_.host();
-  // A finger still down when the app leaves the foreground ends there, as on a device.
-  if (fingerDown_ && !host.inBackground()) host.director().interruptTouch();
+  // The host ends a finger still down there, as on a device.
   fingerDown_ = false;
-  host.enterBackground();
+  session_.host().enterBackground();
   ok(out);
 }
 
@@ -274,7 +269,7 @@ void Driver::ads(const std::vector<std::string>& args, std::string_view, JsonWri
   expectArgs(args, 0, "ads");
   out.key("ads").beginArray();
   for (const auto& call : session_.ads().takeCalls()) {
-    out.beginObject().key("t").value(call.t).key("method").value(call.method).key("arg");
+    out.beginObject().key("t").value(reportedTime(call.t)).key("method").value(call.method).key("arg");
     if (call.arg) {
       out.value(*call.arg);
     } else {
