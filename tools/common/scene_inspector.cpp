@@ -100,15 +100,8 @@ bool isShown(const stage::Node& node) {
   return true;
 }
 
-bool isClipped(const stage::Node& node) {
-  const stage::Rect box = worldBox(node);
-  for (const stage::Node* n = node.parent(); n; n = n->parent()) {
-    if (!is<stage::ScrollView>(*n)) continue;
-    const stage::Rect view = worldBox(*n);
-    if (!view.intersectsRect(box) && !(box.empty() && view.containsPoint(box.origin))) return true;
-  }
-  return false;
-}
+// The scroll view's own test, so that the driver and the engine agree on what it hides.
+bool isClipped(const stage::Node& node) { return stage::ScrollView::clipsAway(node); }
 
 std::vector<stage::Node*> nodesInDrawingOrder(stage::Node& root) {
   std::vector<stage::Node*> nodes;
