@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,15 +103,43 @@ constexpr Exchange kSession[] = {
     {"shot", R"(^\{"error": "usage: shot FILE"\}$)"},
 };
 
-TEST(SprinkleDrive, AnswersEachCommandWithOneLine) {
+// Runs the commands in one session and checks each answer; the driver ends with status 0.
+void expectSession(std::span<const Exchange> session) {
   std::string script;
-  for (const Exchange& e : kSession) script += std::string(e.command) + "\n";
+  for (const Exchange& e : session) script += std::string(e.command) + "\n";
   const DriverRun run = runDriver(script);
   EXPECT_EQ(run.status, 0);
-  ASSERT_EQ(run.lines.size(), std::size(kSession));
+  ASSERT_EQ(run.lines.size(), session.size());
   for (size_t i = 0; i < run.lines.size(); ++i) {
-    EXPECT_THAT(run.lines[i], ContainsRegex(kSession[i].answer)) << "after: " << kSession[i].command;
+    EXPECT_THAT(run.lines[i], ContainsRegex(session[i].answer)) << "after: " << session[i].command;
   }
+}
+
+TEST(SprinkleDrive, AnswersEachCommandWithOneLine) { expectSession(kSession); }
+
+// Only wait and drag let frames pass; in the background the clock runs on but the game stands still
+// and keys are dropped. The main screen's back key goes live after 0.5 s of the game's own time.
+constexpr Exchange kTimeAndBackground[] = {
+    {"background", R"(^\{"ok": true\}$)"},
+    {"wait 1", R"(^\{"time": 1\}$)"},
+    {"key back", R"(^\{"ok": true\}$)"},
+    {"foreground", R"(^\{"ok": true\}$)"},
+    {"key back", R"(^\{"ok": true\}$)"},
+    {"ads", R"(^\{"ads": \[\{"t": 0, "method": "bannerAdTop", "arg": null\}\]\}$)"},
+    {"wait 0.5", R"(^\{"time": 1.5\}$)"},
+    {"tap 1 1", R"(^\{"ok": true\}$)"},
+    {"drag 10 10 20 20 3", R"(^\{"ok": true\}$)"},
+    {"scene", R"("time": 1.566667\}$)"},
+    {"background", R"(^\{"ok": true\}$)"},
+    {"key back", R"(^\{"ok": true\}$)"},
+    {"foreground", R"(^\{"ok": true\}$)"},
+    {"ads", R"(^\{"ads": \[\]\}$)"},
+    {"key back", R"(^\{"ok": true\}$)"},
+    {"ads", R"(^\{"ads": \[\{"t": 1.566667, "method": "hideBanner", "arg": null\}, )"},
+};
+
+TEST(SprinkleDrive, LetsFramesPassOnlyInWaitAndDragAndPausesTheGameInTheBackground) {
+  expectSession(kTimeAndBackground);
 }
 
 // Lines as scripts from other programs send them: CRLF ends, stray spaces, NUL bytes, bytes that are
