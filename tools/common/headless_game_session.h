@@ -26,8 +26,10 @@ class HeadlessGameSession {
 
   // False when the game refused to launch.
   bool launched() const { return launched_; }
+  // The host that drives frames, touches and keys.
   stage::HeadlessHost& host() { return host_; }
   const stage::HeadlessHost& host() const { return host_; }
+  // Every audio call and every ad call the game has made.
   stage::RecordingAudio& audio() { return audio_; }
   stage::RecordingAdBridge& ads() { return ads_; }
 

@@ -34,6 +34,7 @@ class DesktopHost final : public Host {
   DesktopHost& operator=(const DesktopHost&) = delete;
   ~DesktopHost() override;
 
+  // The engine context this host owns, and its director.
   Engine& engine() { return *engine_; }
   Director& director() { return engine_->director(); }
 
@@ -55,9 +56,11 @@ class DesktopHost final : public Host {
   // Seconds to wait after a frame that started at `now` before the next one starts.
   double waitAfterFrame(double now);
 
+  // True between losing the focus (or minimizing) and getting it back.
   bool inBackground() const { return background_; }
   // A point in window pixels (origin top-left) in design units of the window (origin bottom-left).
   Vec2 toDesign(int x, int y) const;
+  // The window and its renderer, null until createSurface() succeeds.
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
 
