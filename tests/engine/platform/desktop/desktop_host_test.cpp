@@ -265,6 +265,16 @@ INSTANTIATE_TEST_SUITE_P(Windows, Stretch,
                                            StretchCase{{2048, 384}, 1000, 380, 1000, 180},
                                            StretchCase{{300, 900}, 145, 899, 155, 899}));
 
+TEST_F(DesktopHostTest, FollowsAResizedWindowForTouchesAndTheFrame) {
+  start({1024, 768});
+  SDL_SetWindowSize(host->window(), 512, 192);
+  EXPECT_EQ(send({down(256, 96), up(512, 0)}), (Log{"began 512,384", "ended 1024,768"}));
+  EXPECT_EQ(host->director().screenSize(), Size(512, 192));
+  EXPECT_EQ(shown(250, 100), 0xFF0000u);
+  EXPECT_EQ(shown(262, 100), 0u);
+  EXPECT_EQ(shown(250, 90), 0u);
+}
+
 TEST_F(DesktopHostTest, ShowsFrameStatisticsOnlyWhenSwitchedOn) {
   start({1024, 768});
   auto whiteInCorner = [&] {
