@@ -59,8 +59,7 @@ struct Draw {
 // A screen as the game builds it: everything inside a layer scaled (0.8, 1) about the window centre.
 std::vector<Draw> frameScene() {
   SeededRandom random(7);
-  const AffineTransform layer = nodeTransform(512, 384, kWidth, kHeight, 0.8f, 1, 0) *
-                                AffineTransform::translation(kWidth / 2.0f, kHeight / 2.0f);
+  const AffineTransform layer = nodeTransform(512, 384, kWidth, kHeight, 0.8f, 1, 0);
   std::vector<Draw> draws;
   const RefPtr<Texture> background = makePicture(kWidth, kHeight, [&](int x, int y) {
     return Color4B(uint8_t(x / 4), uint8_t(y / 3), uint8_t(random.next() & 63), 255);
