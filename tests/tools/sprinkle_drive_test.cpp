@@ -98,7 +98,7 @@ constexpr Exchange kSession[] = {
     {"scene", R"("scene": "LevelScreen", "transition": false, "paused": false)"},
     {"globals", R"("ViewNo": 1, "tempNext": 0, "isMainScreen": false, "isSound": true, "SetItem": \[0, 1, )"},
     {"tree",
-     R"(^\{"tree": \{"id": [0-9]+, "picture": null, "class": null, .*"type": "Scene", "text": null, "children": \[\{)"},
+     R"(^\{"id": [0-9]+, "picture": null, "class": null, .*"type": "Scene", "text": null, "children": \[\{"id": )"},
     {"assets", R"("loaded": \[.*"Level1.png".*\], "missing": \[\]\}$)"},
     {"shot", R"(^\{"error": "usage: shot FILE"\}$)"},
 };
@@ -206,10 +206,11 @@ TEST(SprinkleDrive, WritesShotsAsWindowSizedPngs) {
 TEST(SprinkleDrive, ReportsEndedAppAndFitValue) {
   // A 5:4 screen fits vertically at 0.9375; the back key and Yes on the main screen end the app.
   const DriverRun run =
-      runDriver("globals\nwait 0.6\nkey back\ntap 512 60\nwait 0.1\nscene\n", {"--size", "1280x1024"});
-  ASSERT_EQ(run.lines.size(), 6u);
+      runDriver("globals\nwait 0.6\nkey back\ntap 512 60\nwait 0.1\nscene\ntree\n", {"--size", "1280x1024"});
+  ASSERT_EQ(run.lines.size(), 7u);
   EXPECT_THAT(run.lines[0], HasSubstr(R"("iSy": 0.9375)"));
   EXPECT_EQ(run.lines[5], R"({"scene": null, "ended": true})");
+  EXPECT_EQ(run.lines[6], R"({"error": "no scene is running"})");
 }
 
 struct BadOption {

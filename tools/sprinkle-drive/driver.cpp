@@ -233,12 +233,10 @@ void Driver::find(const std::vector<std::string>&, std::string_view rest, JsonWr
 
 void Driver::tree(const std::vector<std::string>& args, std::string_view, JsonWriter& out) {
   expectArgs(args, 0, "tree");
-  out.key("tree");
-  if (stage::Scene* scene = session_.host().director().runningScene()) {
-    writeTree(out, *scene);
-  } else {
-    out.null();
-  }
+  // The answer is the running scene itself, as nested objects.
+  stage::Scene* scene = session_.host().director().runningScene();
+  if (!scene) throw CommandError{"no scene is running"};
+  writeTreeMembers(out, *scene);
 }
 
 void Driver::absorbAudio() {

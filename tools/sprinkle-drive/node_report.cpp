@@ -57,8 +57,7 @@ void writeNode(JsonWriter& out, stage::Node& node) {
   out.endObject();
 }
 
-void writeTree(JsonWriter& out, stage::Node& node) {
-  out.beginObject();
+void writeTreeMembers(JsonWriter& out, stage::Node& node) {
   writeFields(out, node);
   out.key("type").value(tools::engineTypeOf(node));
   out.key("text");
@@ -68,9 +67,12 @@ void writeTree(JsonWriter& out, stage::Node& node) {
     out.null();
   }
   out.key("children").beginArray();
-  for (const auto& child : node.children()) writeTree(out, *child);
+  for (const auto& child : node.children()) {
+    out.beginObject();
+    writeTreeMembers(out, *child);
+    out.endObject();
+  }
   out.endArray();
-  out.endObject();
 }
 
 }  // namespace drive
