@@ -95,6 +95,50 @@ TEST(CanvasFidelity, FramesMatchThePlainDrawsWithinTwoSteps) {
   }
 }
 
+// A picture whose pixels change after the canvas has cached copies of it (a render texture rubbed
+// between frames, a brush redrawn) must be drawn with its new pixels on every path.
+TEST(CanvasFidelity, ChangedPicturesAreNotDrawnFromStaleCopies) {
+  struct Case {
+    const char* name;
+    AffineTransform toCanvas;
+    DrawStyle style;
+  };
+  const AffineTransform scaled = nodeTransform(40, 30, 40, 0.8f, 1, 0);
+  const AffineTransform shifted = AffineTransform::translation(20, 10);
+  const Case kCases[] = {
+      {"scaled", scaled, {}},
+      {"tinted", shifted, {.tint = {255, 100, 0}}},
+      {"scaled, tinted and faded", scaled, {.opacity = 180, .tint = {0, 200, 255}}},
+      {"additive", scaled, {.blend = BlendMode::Additive}},
+      {"erasing", nodeTransform(40, 30, 40, 1.5f, 1.5f, 30), {.blend = BlendMode::Erase}},
+  };
+  for (const Case& c : kCases) {
+    Canvas picture(40, 40), fast(80, 60);
+    picture.clear({250, 240, 10, 255});
+    auto frame = [&] {
+      fast.clear({20, 40, 60, 255});
+      fast.drawTexture(*picture.texture(), c.toCanvas, c.style);
+    };
+    for (int i = 0; i < 3; ++i) frame();  // repeated: every cache now holds the first content
+    // Rubbed: a hole and a half-erased band.
+    picture.fillRect({5, 5, 30, 10}, {0, 90, 200, 255});
+    picture.drawTexture(*makeBlob(16, Color3B::white(), 0), AffineTransform::translation(12, 18),
+                        {.blend = BlendMode::Erase});
+    picture.drawTexture(*makeBlob(16, Color3B::white(), 0.2f), AffineTransform::translation(20, 20),
+                        {.opacity = 128, .blend = BlendMode::Erase});
+    for (int i = 0; i < 2; ++i) {
+      frame();
+      Canvas plain(80, 60);
+      plain.clear({20, 40, 60, 255});
+      PlainCompositor::drawReference(*plain.texture(), *picture.texture(), {0, 0, 40, 40}, c.toCanvas,
+                                     c.style);
+      EXPECT_LE(maxChannelDifference(*fast.texture(), *plain.texture()),
+                c.style.blend == BlendMode::Erase ? 8 : 2)
+          << c.name << ", frame " << i;
+    }
+  }
+}
+
 // Erasing stamps along random strokes with whole-degree rotations, as rubbing draws them.
 TEST(CanvasFidelity, ErasingStampsStayWithinOnePercentOfThePlainAlpha) {
   struct Case {
