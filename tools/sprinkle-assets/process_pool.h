@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,18 @@ struct Job {
 // Runs jobs as child processes, a bounded number at a time, and waits for all of them.
 class ProcessPool {
  public:
-  // At most `parallel` (at least 1) children run at once.
-  explicit ProcessPool(int parallel);
+  // Longest a step may run before it is killed and its job fails; no encoder or speaker needs near it.
+  static constexpr std::chrono::seconds kStepLimit{120};
+
+  // At most `parallel` (at least 1) children run at once, each for at most `stepLimit`.
+  explicit ProcessPool(int parallel, std::chrono::milliseconds stepLimit = kStepLimit);
 
   // Runs every job to its end; returns the labels of the jobs that failed (each also reported on stderr).
   std::vector<std::string> run(const std::vector<Job>& jobs);
 
  private:
   int parallel_;
+  std::chrono::milliseconds stepLimit_;
 };
 
 }  // namespace assets
