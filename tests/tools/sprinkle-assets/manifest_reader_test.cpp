@@ -89,7 +89,7 @@ TEST(ManifestReader, ReadsEachColumnAndFindsByName) {
   EXPECT_FALSE(read.manifest->contains("b"));
 }
 
-// The pictures and sounds the game forms from "%d" patterns, with the ranges it fills in.
+// The pictures and sounds the game forms from "%d" patterns or names as ranges, with the numbers it uses.
 struct NumberedName {
   const char* pattern;
   int firstFrom, firstTo;
@@ -107,7 +107,11 @@ constexpr NumberedName kNumberedNames[] = {
     {"CMwaterJugAni%d.png", 1, 6, 0, 0}, {"CMpanAni%d.png", 1, 3, 0, 0},
     {"CSchar%d.png", 1, 3, 0, 0},        {"CSthinking%d.png", 1, 4, 0, 0},
     {"Level%d.png", 1, 8, 0, 0},         {"FStool%d.png", 1, 5, 0, 0},
-    {"TChammerFix%d.png", 1, 7, 0, 0},
+    {"TChammerFix%d.png", 1, 7, 0, 0},   {"TCtool%d.png", 1, 3, 0, 0},
+    {"FSeyeBro%d%d.png", 1, 2, 1, 6},    {"CScandy%d.png", 1, 4, 0, 0},
+    {"CSbowl%d.png", 1, 4, 0, 0},        {"MVBtn%d.png", 1, 6, 0, 0},
+    {"DVbtn%d.png", 1, 6, 0, 0},         {"CandyBtn%d.png", 1, 5, 0, 0},
+    {"VanBtn%d.png", 1, 3, 0, 0},
 };
 
 TEST(ShippedManifest, ReadsCleanlyAndListsEveryNumberedName) {
