@@ -29,11 +29,7 @@ class BoundedCache {
     while (used_ > budget_ && entries_.size() > 1) erase(index_.find(entries_.back().key));
     return entries_.front().value;
   }
-  void clear() {
-    index_.clear();
-    entries_.clear();
-    used_ = 0;
-  }
+  // The bytes of every value held now.
   size_t bytesUsed() const { return used_; }
 
  private:
