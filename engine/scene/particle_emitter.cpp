@@ -70,13 +70,6 @@ void ParticleEmitter::stopSystem() {
   emitCredit_ = 0;
 }
 
-void ParticleEmitter::resetSystem() {
-  active_ = description_.valid;
-  elapsed_ = 0;
-  emitCredit_ = 0;
-  particles_.clear();
-}
-
 void ParticleEmitter::update(double dt) {
   const auto step = float(dt);
   for (Particle& p : particles_) advance(p, step);

@@ -25,17 +25,12 @@ class ParticleEmitter : public Node {
 
   // The plist the emitter was made from ("" for one made in memory).
   const std::string& descriptionName() const { return name_; }
-  const ParticleDescription& description() const { return description_; }
   // When set, the emitter leaves its parent once it has stopped and its last particle has died.
   void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
-  bool autoRemoveOnFinish() const { return autoRemove_; }
   // Seconds of emission from the start; -1 emits for ever.
   void setDuration(float seconds) { description_.duration = seconds; }
-  float duration() const { return description_.duration; }
   // Stops emitting; live particles run out their lives.
   void stopSystem();
-  // Starts emitting again from the beginning of the duration, dropping live particles.
-  void resetSystem();
   // Particles alive now.
   size_t particleCount() const { return particles_.size(); }
   // True while the emitter still starts new particles.
