@@ -23,11 +23,13 @@ struct DrawStyle {
 // A drawing target in design units: one pixel per unit, origin at the bottom-left.
 class Canvas {
  public:
+  // A transparent canvas of the given pixel size.
   Canvas(int width, int height);
   ~Canvas();
   Canvas(Canvas&&) noexcept;
   Canvas& operator=(Canvas&&) noexcept;
 
+  // The size in pixels (design units).
   int width() const;
   int height() const;
 
@@ -44,6 +46,7 @@ class Canvas {
   void fillRect(const Rect& box, Color4B color);
   // Restricts later draws to a box (intersected with the current clip) until the matching popClip.
   void pushClip(const Rect& box);
+  // Drops the innermost clip; with none left, does nothing.
   void popClip();
 
   // The pixel at design point (x, y), unpremultiplied.

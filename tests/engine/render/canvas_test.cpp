@@ -213,6 +213,7 @@ TEST(CanvasClip, ErasingStopsAtTheClipAndTheCanvasEdge) {
       AffineTransform::translation(-3.5f, 14) * AffineTransform::rotationClockwise(45) *
           AffineTransform::translation(-6, -6),                               // hangs off the left edge
       AffineTransform::translation(-4, 12) * AffineTransform::scaling(2, 2),  // off the left and the top
+      AffineTransform::translation(2.3f, -5.6f) * AffineTransform::scaling(1.25f, 1.25f),  // off the bottom
   };
   for (const AffineTransform& stamp : kStamps) {
     Canvas canvas(20, 20);
