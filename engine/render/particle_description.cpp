@@ -95,8 +95,9 @@ BlendMode nearestBlend(uint32_t destination) {
                                                                      : BlendMode::Normal;
 }
 
-void warn(const std::string& name, const std::string& problem) {
-  std::fprintf(stderr, "warning: particle description \"%s\" %s\n", name.c_str(), problem.c_str());
+// Hands one warning line naming the description to `warn`.
+void report(const Description::Warn& warn, const std::string& name, const std::string& problem) {
+  warn("warning: particle description \"" + name + "\" " + problem);
 }
 
 // libplist reads reals with atof, which follows LC_NUMERIC: parse under the "C" locale on this thread.
@@ -163,7 +164,7 @@ std::optional<double> numberValue(plist_t node) {
   }
 }
 
-void readBlend(Description& d, plist_t root, const std::string& name) {
+void readBlend(Description& d, plist_t root, const std::string& name, const Description::Warn& warn) {
   if (auto source = numberValue(plist_dict_get_item(root, "blendFuncSource")))
     d.blendSource = uint32_t(*source);
   if (auto destination = numberValue(plist_dict_get_item(root, "blendFuncDestination"))) {
@@ -179,25 +180,30 @@ void readBlend(Description& d, plist_t root, const std::string& name) {
   char text[128];
   std::snprintf(text, sizeof text, "blends with (0x%x, 0x%x), which is drawn as %s", d.blendSource,
                 d.blendDestination, d.blend == BlendMode::Additive ? "additive" : "normal");
-  warn(name, text);
+  report(warn, name, text);
 }
 
-void readTexture(Description& d, plist_t root, const std::string& name) {
+void readTexture(Description& d, plist_t root, const std::string& name, const Description::Warn& warn) {
   d.textureFileName = stringValue(plist_dict_get_item(root, "textureFileName"));
   const std::string data = stringValue(plist_dict_get_item(root, "textureImageData"));
   if (!data.empty()) {
     std::string problem;
     d.embeddedTexture = decodeEmbeddedImage(data, problem);
     if (d.embeddedTexture) return;
-    if (d.textureFileName.empty()) warn(name, "has an unreadable texture: " + problem);
+    if (d.textureFileName.empty()) report(warn, name, "has an unreadable texture: " + problem);
     return;
   }
-  if (d.textureFileName.empty()) warn(name, "names no texture");
+  if (d.textureFileName.empty()) report(warn, name, "names no texture");
 }
 
 }  // namespace
 
-ParticleDescription ParticleDescription::parse(const std::vector<uint8_t>& bytes, const std::string& name) {
+void ParticleDescription::printWarning(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+ParticleDescription ParticleDescription::parse(const std::vector<uint8_t>& bytes, const std::string& name,
+                                               const Warn& warn) {
   Description d;
   plist_t raw = nullptr;
   if (!bytes.empty()) {
@@ -206,7 +212,7 @@ ParticleDescription ParticleDescription::parse(const std::vector<uint8_t>& bytes
   }
   const PlistPtr root(raw);
   if (!raw || plist_get_node_type(raw) != PLIST_DICT) {
-    warn(name, "is not a readable plist");
+    report(warn, name, "is not a readable plist");
     return d;
   }
   d.valid = true;
@@ -219,18 +225,19 @@ ParticleDescription ParticleDescription::parse(const std::vector<uint8_t>& bytes
   if (const auto value = numberValue(plist_dict_get_item(raw, "emitterType"))) {
     d.mode = *value == 1 ? Mode::Radius : Mode::Gravity;
   }
-  readBlend(d, raw, name);
-  readTexture(d, raw, name);
+  readBlend(d, raw, name, warn);
+  readTexture(d, raw, name, warn);
   return d;
 }
 
-ParticleDescription ParticleDescription::load(const FileUtils& files, const std::string& name) {
+ParticleDescription ParticleDescription::load(const FileUtils& files, const std::string& name,
+                                              const Warn& warn) {
   const auto bytes = files.readAsset(name);
   if (!bytes) {
-    warn(name, "is missing");
+    report(warn, name, "is missing");
     return {};
   }
-  return parse(*bytes, name);
+  return parse(*bytes, name, warn);
 }
 
 }  // namespace stage

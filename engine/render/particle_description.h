@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,17 @@ struct ParticleDescription {
   // Particles started per second: enough to keep maxParticles alive.
   float emissionRate() const { return lifespan > 0 ? float(maxParticles) / lifespan : 0; }
 
-  // Reads plist bytes; problems go to stderr as one warning line naming `name`.
-  static ParticleDescription parse(const std::vector<uint8_t>& bytes, const std::string& name);
+  // Where a problem with a file goes, as one line naming the file.
+  using Warn = std::function<void(const std::string& message)>;
+  // Writes a warning line on stderr.
+  static void printWarning(const std::string& message);
+
+  // Reads plist bytes; each problem goes to `warn`.
+  static ParticleDescription parse(const std::vector<uint8_t>& bytes, const std::string& name,
+                                   const Warn& warn = printWarning);
   // Reads the named file through the asset search folders; a missing file gives an invalid description.
-  static ParticleDescription load(const FileUtils& files, const std::string& name);
+  static ParticleDescription load(const FileUtils& files, const std::string& name,
+                                  const Warn& warn = printWarning);
 };
 
 }  // namespace stage

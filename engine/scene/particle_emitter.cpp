@@ -33,7 +33,9 @@ uint64_t nameSeed(const std::string& name) {
 
 RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName) {
   Engine& engine = currentEngine();
-  ParticleDescription description = ParticleDescription::load(engine.files(), plistName);
+  // Every burst loads its file again: a bad file is named once, not once per burst.
+  ParticleDescription description = ParticleDescription::load(
+      engine.files(), plistName, [&engine](const std::string& message) { engine.warnOnce(message); });
   RefPtr<Texture> texture = description.embeddedTexture;
   if (!texture && description.valid && !description.textureFileName.empty()) {
     texture = engine.textures().get(description.textureFileName);

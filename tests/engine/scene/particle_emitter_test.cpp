@@ -134,6 +134,10 @@ TEST_F(ParticleEmitterTest, MissingOrCorruptFileGivesAnEmitterThatEmitsNothing) 
     const std::string warnings = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
     EXPECT_NE(warnings.find(name), std::string::npos) << warnings;
+    // Bursts come again and again from the same file: it is named once.
+    ::testing::internal::CaptureStderr();
+    ParticleEmitter::create(name);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(emitter->descriptionName(), name);
     emitter->setPosition(300, 200);
     stage_.layer().addChild(emitter);
