@@ -41,6 +41,10 @@ constexpr std::string_view kButtons[] = {
 constexpr stage::Vec2 kFarPoints[] = {
     {-1e6f, -1e6f}, {1e9f, 384}, {512, -5000}, {0, 0}, {1024, 768}, {3e38f, 3e38f}, {-3e38f, 0}, {512, 1e7f},
 };
+// Buttons that dip when pressed and must come back to their full size (the level button may also be gone).
+constexpr std::string_view kPressedButtons[] = {"MainPlay.png",   "uiHome.png",     "uiMore.png",
+                                                "uiLevel.png",    "ExitYesBtn.png", "ExitNoBtn.png",
+                                                "ExitMoreBtn.png"};
 constexpr int32_t kSceneCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 100};
 
 // No screen holds anywhere near this many nodes; more means something piles up.
@@ -216,6 +220,9 @@ class WildChild {
     } else if (roll < 80) {
       note("background");
       game_.background();
+    } else if (roll < 81) {
+      note("look");
+      game_.host().drawFrame();
     } else if (roll < 92) {
       const int frames = pick(1, 12);
       note("wait " + std::to_string(frames) + " frames");
@@ -290,6 +297,13 @@ class WildChild {
     EXPECT_LE(ViewNo, 8);
     EXPECT_NE(std::find(std::begin(kSceneCodes), std::end(kSceneCodes), tempNext), std::end(kSceneCodes))
         << "tempNext " << tempNext;
+    for (std::string_view picture : kPressedButtons) {
+      for (stage::Node* button : game_.find(picture)) {
+        if (button->numberOfRunningActions() > 0 || button->scaleX() == 0) continue;
+        EXPECT_FLOAT_EQ(button->scaleX(), 1) << picture << " stays shrunk";
+        EXPECT_FLOAT_EQ(button->scaleY(), 1) << picture << " stays shrunk";
+      }
+    }
     EXPECT_LE(nodes().size(), kMostNodes) << "nodes pile up on " << name;
     if (name == "Loading") {
       EXPECT_LE(shownFor_, kLongestLoading) << "the loading screen never moves on";
