@@ -13,43 +13,19 @@
 #include "engine/base/random.h"
 #include "engine/render/canvas.h"
 #include "engine/render/plain_compositor.h"
+#include "tests/support/render_samples.h"
 
 namespace stage {
 namespace {
 
+using testing::makeBlob;
+using testing::makePicture;
+using testing::maxChannelDifference;
+using testing::nodeTransform;
+
 constexpr int kWidth = 1024, kHeight = 768;
-
-// A picture built pixel by pixel from a function returning straight-alpha colours.
-template <class Paint>
-RefPtr<Texture> makePicture(int width, int height, Paint paint) {
-  auto texture = makeRef<Texture>(width, height);
-  uint32_t* pixels = pixman_image_get_data(texture->image());
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const Color4B c = paint(x, y);
-      auto pre = [&](uint8_t v) { return uint32_t(v * c.a + 127) / 255; };
-      pixels[size_t(y) * width + x] = uint32_t(c.a) << 24 | pre(c.r) << 16 | pre(c.g) << 8 | pre(c.b);
-    }
-  }
-  return texture;
-}
-
-// A soft round blob, like a brush or a sticker with antialiased edges.
-RefPtr<Texture> makeBlob(int size, Color3B color) {
-  return makePicture(size, size, [&](int x, int y) {
-    const float r = std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f);
-    const float edge = std::clamp((size / 2.0f - r) / (size / 12.0f), 0.0f, 1.0f);
-    return Color4B(color, uint8_t(edge * 255));
-  });
-}
-
-// Layer / node transforms as the scene graph computes them: translate(position) * rotate * scale about
-// the anchor * translate(-anchor * size).
-AffineTransform nodeTransform(float x, float y, float width, float height, float scaleX, float scaleY,
-                              float degrees) {
-  return AffineTransform::translation(x, y) * AffineTransform::rotationClockwise(degrees) *
-         AffineTransform::scaling(scaleX, scaleY) * AffineTransform::translation(-width / 2, -height / 2);
-}
+// Sprites and the brush fade out over the outer sixth of their radius.
+constexpr float kSoftEdge = 1.0f / 6;
 
 struct Draw {
   RefPtr<Texture> texture;
@@ -67,7 +43,7 @@ std::vector<Draw> frameScene() {
   draws.push_back({background, layer * nodeTransform(512, 384, kWidth, kHeight, 1.25390625f, 1, 0)});
   const Color3B kColours[] = {{255, 120, 40}, {60, 200, 90}, {240, 240, 80}, {200, 60, 220}, {80, 160, 255}};
   for (int i = 0; i < 30; ++i) {
-    const RefPtr<Texture> sprite = makeBlob(128, kColours[i % 5]);
+    const RefPtr<Texture> sprite = makeBlob(128, kColours[i % 5], kSoftEdge);
     const float x = 80 + (i % 10) * 96.5f, y = 120 + (i / 10) * 230.25f;
     const float degrees = i % 2 ? float(13 + 17 * i) : 0;
     draws.push_back({sprite, layer * nodeTransform(x, y, 128, 128, 1, 1, degrees)});
@@ -77,7 +53,7 @@ std::vector<Draw> frameScene() {
   const RefPtr<Texture> dirt = makePicture(
       600, 360, [&](int, int) { return Color4B(120, 90, 60, uint8_t(160 + (random.next() & 63))); });
   baked.drawTexture(*dirt, AffineTransform::translation(200, 200), {});
-  const RefPtr<Texture> brush = makeBlob(64, Color3B::white());
+  const RefPtr<Texture> brush = makeBlob(64, Color3B::white(), kSoftEdge);
   for (int i = 0; i < 100; ++i)
     baked.drawTexture(*brush, nodeTransform(300 + 3.3f * i, 350, 64, 64, 2, 2, float(i * 7 % 361)),
                       {.blend = BlendMode::Erase});
@@ -122,22 +98,6 @@ void drawFramePlain(Texture& target, const std::vector<Draw>& draws) {
 template <class Stamper>
 void stampAll(const std::vector<Stamp>& stamps, const Texture& brush, Stamper stamper) {
   for (const Stamp& s : stamps) stamper(brush, nodeTransform(s.x, s.y, 64, 64, 2, 2, s.degrees));
-}
-
-// Largest difference of any channel between two canvases of the same size.
-int maxChannelDifference(const Texture& a, const Texture& b) {
-  int worst = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
-      // Compare premultiplied values: colour under near-zero alpha carries no weight.
-      auto pre = [](uint8_t c, uint8_t alpha) { return int(c) * alpha / 255; };
-      worst =
-          std::max({worst, std::abs(pre(p.r, p.a) - pre(q.r, q.a)), std::abs(pre(p.g, p.a) - pre(q.g, q.a)),
-                    std::abs(pre(p.b, p.a) - pre(q.b, q.a)), std::abs(int(p.a) - int(q.a))});
-    }
-  }
-  return worst;
 }
 
 double meanAlphaDifference(const Texture& a, const Texture& b) {
@@ -191,7 +151,7 @@ void BM_FramePlain(benchmark::State& state) {
 
 void BM_StampsCanvas(benchmark::State& state) {
   const auto all = swipes();
-  const RefPtr<Texture> brush = makeBlob(64, Color3B::white());
+  const RefPtr<Texture> brush = makeBlob(64, Color3B::white(), kSoftEdge);
   Canvas canvas(kWidth, kHeight);
   auto stamp = [&](const Texture& b, const AffineTransform& t) {
     canvas.drawTexture(b, t, {.blend = BlendMode::Erase});
@@ -223,7 +183,7 @@ void BM_StampsCanvas(benchmark::State& state) {
 
 void BM_StampsPlain(benchmark::State& state) {
   const auto all = swipes();
-  const RefPtr<Texture> brush = makeBlob(64, Color3B::white());
+  const RefPtr<Texture> brush = makeBlob(64, Color3B::white(), kSoftEdge);
   Canvas canvas(kWidth, kHeight);
   size_t pass = 0;
   for (auto _ : state) {

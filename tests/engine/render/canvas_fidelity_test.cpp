@@ -9,46 +9,15 @@
 #include "engine/base/random.h"
 #include "engine/render/canvas.h"
 #include "engine/render/plain_compositor.h"
+#include "tests/support/render_samples.h"
 
 namespace stage {
 namespace {
 
-template <class Paint>
-RefPtr<Texture> makePicture(int width, int height, Paint paint) {
-  Canvas canvas(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) canvas.fillRect({float(x), float(y), 1, 1}, paint(x, y));
-  return canvas.texture();
-}
-
-// A round blob whose edge fades over `softness` of its radius (0 gives a hard edge).
-RefPtr<Texture> makeBlob(int size, Color3B color, float softness) {
-  return makePicture(size, size, [=](int x, int y) {
-    const float radius = size / 2.0f, r = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
-    const float edge = softness > 0 ? std::clamp((radius - r) / (radius * softness), 0.0f, 1.0f) : r < radius;
-    return Color4B(color, uint8_t(edge * 255));
-  });
-}
-
-AffineTransform nodeTransform(float x, float y, float size, float scaleX, float scaleY, float degrees) {
-  return AffineTransform::translation(x, y) * AffineTransform::rotationClockwise(degrees) *
-         AffineTransform::scaling(scaleX, scaleY) * AffineTransform::translation(-size / 2, -size / 2);
-}
-
-int premultiplied(uint8_t c, uint8_t a) { return int(c) * a / 255; }
-
-int maxChannelDifference(const Texture& a, const Texture& b) {
-  int worst = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
-      worst = std::max({worst, std::abs(premultiplied(p.r, p.a) - premultiplied(q.r, q.a)),
-                        std::abs(premultiplied(p.g, p.a) - premultiplied(q.g, q.a)),
-                        std::abs(premultiplied(p.b, p.a) - premultiplied(q.b, q.a)), std::abs(p.a - q.a)});
-    }
-  }
-  return worst;
-}
+using testing::makeBlob;
+using testing::makePicture;
+using testing::maxChannelDifference;
+using testing::nodeTransform;
 
 struct SceneDraw {
   RefPtr<Texture> texture;
@@ -61,12 +30,13 @@ struct SceneDraw {
 TEST(CanvasFidelity, FramesMatchThePlainDrawsWithinTwoSteps) {
   constexpr int kW = 160, kH = 120;
   SeededRandom random(3);
-  const AffineTransform layer = nodeTransform(80, 60, 0, 0.8f, 1, 0) * AffineTransform::translation(-80, -60);
+  const AffineTransform layer =
+      nodeTransform(80, 60, 0, 0, 0.8f, 1, 0) * AffineTransform::translation(-80, -60);
   const RefPtr<Texture> background = makePicture(
       kW, kH, [&](int x, int y) { return Color4B(uint8_t(x), uint8_t(2 * y), uint8_t(random.next()), 255); });
   std::vector<SceneDraw> scene{
       {background,
-       layer * nodeTransform(80, 60, 0, 1.25390625f, 1, 0) * AffineTransform::translation(-80, -60),
+       layer * nodeTransform(80, 60, 0, 0, 1.25390625f, 1, 0) * AffineTransform::translation(-80, -60),
        {}}};
   for (int i = 0; i < 8; ++i) {
     DrawStyle style;
@@ -75,7 +45,8 @@ TEST(CanvasFidelity, FramesMatchThePlainDrawsWithinTwoSteps) {
     if (i == 7) style.blend = BlendMode::Additive;
     scene.push_back(
         {makeBlob(24, {uint8_t(40 * i), 200, 90}, 0.2f),
-         layer * nodeTransform(20 + 17.3f * i, 30 + 9.1f * i, 24, 1, 1, i % 2 ? float(25 * i) : 0), style});
+         layer * nodeTransform(20 + 17.3f * i, 30 + 9.1f * i, 24, 24, 1, 1, i % 2 ? float(25 * i) : 0),
+         style});
   }
   const AffineTransform kMoves[] = {
       {}, {}, AffineTransform::translation(1, 0), AffineTransform::translation(0.25f, 2), {}};
@@ -103,14 +74,14 @@ TEST(CanvasFidelity, ChangedPicturesAreNotDrawnFromStaleCopies) {
     AffineTransform toCanvas;
     DrawStyle style;
   };
-  const AffineTransform scaled = nodeTransform(40, 30, 40, 0.8f, 1, 0);
+  const AffineTransform scaled = nodeTransform(40, 30, 40, 40, 0.8f, 1, 0);
   const AffineTransform shifted = AffineTransform::translation(20, 10);
   const Case kCases[] = {
       {"scaled", scaled, {}},
       {"tinted", shifted, {.tint = {255, 100, 0}}},
       {"scaled, tinted and faded", scaled, {.opacity = 180, .tint = {0, 200, 255}}},
       {"additive", scaled, {.blend = BlendMode::Additive}},
-      {"erasing", nodeTransform(40, 30, 40, 1.5f, 1.5f, 30), {.blend = BlendMode::Erase}},
+      {"erasing", nodeTransform(40, 30, 40, 40, 1.5f, 1.5f, 30), {.blend = BlendMode::Erase}},
   };
   for (const Case& c : kCases) {
     Canvas picture(40, 40), fast(80, 60);
@@ -160,8 +131,8 @@ TEST(CanvasFidelity, ErasingStampsStayWithinOnePercentOfThePlainAlpha) {
       const float length = std::hypot(x1 - x0, y1 - y0);
       for (int k = 0; k < length; ++k) {
         const float f = k / length;
-        const AffineTransform t = nodeTransform(x0 + f * (x1 - x0), y0 + f * (y1 - y0), 16, c.scale, c.scale,
-                                                float(random.next() % 361));
+        const AffineTransform t = nodeTransform(x0 + f * (x1 - x0), y0 + f * (y1 - y0), 16, 16, c.scale,
+                                                c.scale, float(random.next() % 361));
         fast.drawTexture(*brush, t, {.blend = BlendMode::Erase});
         PlainCompositor::drawReference(*plain.texture(), *brush, {0, 0, 16, 16}, t,
                                        {.blend = BlendMode::Erase});
