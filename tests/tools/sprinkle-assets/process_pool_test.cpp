@@ -3,8 +3,10 @@
 #include "tools/sprinkle-assets/process_pool.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "tests/support/test_paths.h"
 
@@ -13,7 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-fs::path markerFile() { return fs::path(stage::testing::binaryDir()) / "process-pool-test-marker"; }
+// One marker per test process: CTest runs the cases side by side.
+fs::path markerFile() {
+  return fs::path(stage::testing::binaryDir()) / ("process-pool-test-marker-" + std::to_string(getpid()));
+}
 
 struct PoolCase {
   const char* what;
@@ -35,6 +40,7 @@ TEST_P(ProcessPoolRuns, ReportsTheJobAndStopsTheChainAtAFailure) {
       ProcessPool(2, 300ms).run({Job{"the job", steps}, Job{"another", {{"true"}}}});
   EXPECT_EQ(failed, c.fails ? std::vector<std::string>{"the job"} : std::vector<std::string>{});
   EXPECT_EQ(fs::exists(markerFile()), c.reachesTheLastStep);
+  fs::remove(markerFile(), ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(
