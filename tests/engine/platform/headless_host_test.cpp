@@ -1,6 +1,7 @@
 #include "engine/platform/headless/headless_host.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -120,7 +121,8 @@ TEST(HeadlessHost, WritesTheFrameAsAPng) {
   RefPtr<Sprite> sprite = Sprite::createWithTexture(picture.texture());
   sprite->setPosition(5, 5);  // the bottom-left corner of the window
   host.director().runningScene()->addChild(sprite);
-  const auto path = std::filesystem::temp_directory_path() / "stage-headless-frame.png";
+  const auto path =
+      std::filesystem::temp_directory_path() / ("stage-headless-frame-" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(host.writeFrame(path.string()));
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

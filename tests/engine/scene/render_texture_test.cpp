@@ -1,10 +1,12 @@
 #include "engine/scene/render_texture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/render/canvas.h"
 #include "engine/render/png_codec.h"
@@ -117,7 +119,8 @@ TEST(RenderTexture, ClearEmptiesEverything) {
 }
 
 TEST(MissingPicture, GivesAnEmptySpriteAndOneWarning) {
-  const auto root = std::filesystem::temp_directory_path() / "stage-missing-picture";
+  const auto root =
+      std::filesystem::temp_directory_path() / ("stage-missing-picture-" + std::to_string(getpid()));
   std::filesystem::create_directories(root);
   { std::ofstream(root / "corrupt.png") << "not a png"; }
   HeadlessStage stage({1024, 768}, root.string());
