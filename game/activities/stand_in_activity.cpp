@@ -1,6 +1,7 @@
 #include "game/activities/stand_in_activity.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "engine/platform/engine.h"
@@ -49,7 +50,8 @@ StandInActivity::StandInActivity(int32_t level) {
   for (int i = 0; i < 3; ++i) hintSpots_[i] = createSprite(this, "BurnSprite.png", kHintSpots[i]);
   doneSpot_ = createSprite(this, levelPicture(level), kDoneSpot);
 
-  const OverlayPlace place = kOverlayPlaces[level - 1];
+  const bool aLevel = level >= 1 && level <= int32_t(std::size(kOverlayPlaces));
+  const OverlayPlace place = aLevel ? kOverlayPlaces[level - 1] : kTagged;
   auto overlay = CommonClass::create();
   overlay_ = overlay.get();
   if (place.tag >= 0) {

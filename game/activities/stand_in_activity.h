@@ -14,7 +14,7 @@ namespace game {
 // that show the hint in modes 0, 1 and 2, and a spot that completes the activity.
 class StandInActivity : public stage::Layer {
  public:
-  // A new scene holding the stand-in for level 1 to 8.
+  // A new scene holding the stand-in for level 1 to 8; another number gets the first level's overlay place.
   static stage::RefPtr<stage::Scene> createScene(int32_t level);
   explicit StandInActivity(int32_t level);
 

@@ -48,9 +48,9 @@ void walkEveryScreen(GameFixture& game, int level) {
   game.back();
   game.advance(0.5);
   game.back();
-  if (stage::Node* done = game.findOne("Level" + std::to_string(level) + ".png")) game.tapNode(*done);
+  for (stage::Node* done : game.find("Level" + std::to_string(level) + ".png")) game.tapNode(*done);
   game.advance(0.5);
-  if (stage::Node* next = game.findOne("uiNext.png")) game.tapNode(*next);
+  for (stage::Node* next : game.find("uiNext.png")) game.tapNode(*next);
   game.advance(5);
 }
 

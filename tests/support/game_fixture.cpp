@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/director.h"
+#include "game/activities/stand_in_activity.h"
 #include "game/app/globals.h"
 
 namespace game::testing {
@@ -12,18 +14,30 @@ GameFixture::GameFixture(const Options& options) : session_(options) {
 
 GameFixture::~GameFixture() = default;
 
-void GameFixture::openActivity(int level) {
+void GameFixture::openLevelMap() {
   constexpr double kPastKeyDelay = 0.6;  // the main screen is settled
   constexpr double kPlayDelay = 0.4;
-  constexpr double kLevelDelay = 1.0;
   advance(kPastKeyDelay);
   if (stage::Node* play = findOne("MainPlay.png")) tapNode(*play);
   advance(kPlayDelay);
   frames(1);
+}
+
+void GameFixture::openActivity(int level) {
+  constexpr double kLevelDelay = 1.0;
+  openLevelMap();
   if (stage::Node* button = findOne("Level" + std::to_string(level) + ".png")) tapNode(*button);
   advance(kLevelDelay);
   frames(1);
   EXPECT_EQ(ViewNo, level) << "the level map did not open level " << level;
+}
+
+void GameFixture::openStandIn(int level) {
+  openLevelMap();
+  ViewNo = level;
+  tempNext = level;
+  director().replaceScene(StandInActivity::createScene(level), 0);
+  frames(1);
 }
 
 void GameFixture::drag(stage::Vec2 from, stage::Vec2 to, int steps) {

@@ -28,9 +28,14 @@ class GameFixture {
   const stage::HeadlessHost& host() const { return session_.host(); }
   stage::Director& director() { return host().director(); }
 
+  // From the main screen, opens the level map as a child would (Play); returns once it shows.
+  void openLevelMap();
   // From the main screen, opens activity `level` (1 to 8) as a child would: Play, then the level's button
   // on the map; returns once the activity has run its first frame.
   void openActivity(int level);
+  // From the main screen, opens the level map, then a stand-in activity in place of level `level` (no
+  // level's button leads to it): the overlay without any real activity; returns after its first frame.
+  void openStandIn(int level);
 
   // Frames of 1/60 s: round(60 s) of them.
   void advance(double seconds) { host().advance(seconds); }

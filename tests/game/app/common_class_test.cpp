@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/label.h"
 #include "game/app/globals.h"
+#include "tests/support/activity_scenes.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -18,11 +18,11 @@ using Sounds = std::vector<std::string>;
 
 constexpr int kPopupTag = 1010;
 
-// The game inside an activity's stand-in, past the overlay's first half second.
+// The game inside a stand-in activity in place of a level, past the overlay's first half second.
 class Overlay : public ::testing::Test {
  protected:
   explicit Overlay(int level = 4) {
-    game.openActivity(level);
+    game.openStandIn(level);
     game.advance(0.6);
     game.audio().takeCalls();
     game.takeAdMethods();
@@ -37,10 +37,6 @@ class Overlay : public ::testing::Test {
   void complete() {
     game.tapNode(*game.findOne("Level" + std::to_string(ViewNo) + ".png"));
     game.takeEffects();
-  }
-  int shownLevel() {
-    auto* label = game.findFirst<stage::Label>();
-    return label ? std::stoi(label->string()) : -1;
   }
   std::vector<stage::AudioOp> audioOps() {
     std::vector<stage::AudioOp> ops;
@@ -159,8 +155,8 @@ TEST_P(NextButton, LeadsThroughTheLoadingScreenToTheNextLevel) {
   game.frames(1);
   EXPECT_EQ(game.sceneName(), "Loading");
   game.advance(4);
-  EXPECT_EQ(game.sceneName(), "StandInActivity");
-  EXPECT_EQ(shownLevel(), GetParam().nextLevel);
+  EXPECT_EQ(game.sceneName(), testing::activityScene(GetParam().nextLevel));
+  EXPECT_EQ(ViewNo, GetParam().nextLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextButton,
@@ -271,7 +267,7 @@ TEST_F(Overlay, BackKeyOpensAndClosesThePopup) {
 
 TEST(OverlayBackKey, DoesNothingInTheActivitysFirstHalfSecond) {
   GameFixture game;
-  game.openActivity(2);
+  game.openStandIn(2);
   game.frames(28);
   game.back();
   game.frames(1);

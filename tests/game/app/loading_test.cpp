@@ -8,6 +8,7 @@
 #include "engine/scene/label.h"
 #include "engine/scene/particle_emitter.h"
 #include "game/app/globals.h"
+#include "tests/support/activity_scenes.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -24,7 +25,7 @@ class LoadingScreen : public ::testing::Test {
  protected:
   LoadingScreen() {
     constexpr int kNextDelayFrames = 24;  // 0.4 s, then the loading screen's first frame
-    game.openActivity(4);
+    game.openStandIn(4);
     game.tapNode(*game.findOne("Level4.png"));
     game.takeAdMethods();
     game.tapNode(*game.findOne("uiNext.png"));
@@ -128,7 +129,7 @@ TEST_F(LoadingScreen, AsksForTheInterstitialThenHidesTheBannerThenOpensTheActivi
   EXPECT_EQ(game.sceneName(), "Loading");
 
   game.frames(1);
-  EXPECT_EQ(game.sceneName(), "StandInActivity");
+  EXPECT_EQ(game.sceneName(), testing::activityScene(5));
   EXPECT_EQ(tempNext, 5);
   EXPECT_EQ(game.takeEffects(), std::vector<std::string>{});
 }
@@ -162,7 +163,7 @@ TEST_F(LoadingScreen, StandsStillInTheBackgroundAndRunsItsRemainingTimeAfter) {
   game.frames(1);
   EXPECT_EQ(game.takeAdMethods(), (Methods{"interstitialAd", "bannerAdTop", "rectangleBannerHide"}));
   game.frames(1);
-  EXPECT_EQ(game.sceneName(), "StandInActivity");
+  EXPECT_EQ(game.sceneName(), testing::activityScene(5));
 }
 
 }  // namespace

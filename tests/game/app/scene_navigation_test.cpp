@@ -6,6 +6,7 @@
 
 #include "engine/scene/label.h"
 #include "game/app/globals.h"
+#include "tests/support/activity_scenes.h"
 #include "tests/support/game_fixture.h"
 
 namespace game {
@@ -15,7 +16,7 @@ using testing::GameFixture;
 
 struct CodeCase {
   int32_t code;
-  const char* scene;  // what opens; the main screen stays for a code that names nothing
+  std::string scene;  // what opens; the main screen stays for a code that names nothing
 };
 
 class SceneCodes : public ::testing::TestWithParam<CodeCase> {};
@@ -33,8 +34,9 @@ TEST_P(SceneCodes, OpenTheirSceneOnTheNextFrameAndKeepTheCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, SceneCodes,
-                         ::testing::Values(CodeCase{0, "LevelScreen"}, CodeCase{1, "StandInActivity"},
-                                           CodeCase{4, "StandInActivity"}, CodeCase{8, "StandInActivity"},
+                         ::testing::Values(CodeCase{0, "LevelScreen"}, CodeCase{1, testing::activityScene(1)},
+                                           CodeCase{4, testing::activityScene(4)},
+                                           CodeCase{8, testing::activityScene(8)},
                                            CodeCase{100, "MainScreen"}, CodeCase{9, "MainScreen"},
                                            CodeCase{99, "MainScreen"}, CodeCase{-1, "MainScreen"}));
 
@@ -50,15 +52,22 @@ TEST(SceneCodes, CodesThatNameNothingLeaveTheSameSceneInPlace) {
   }
 }
 
-TEST(SceneCodes, EachActivityShowsItsOwnNumber) {
+TEST(SceneCodes, EachLevelButtonOpensItsOwnActivity) {
   for (int level = 1; level <= 8; ++level) {
     GameFixture game;
     game.openActivity(level);
-    auto* label = game.findFirst<stage::Label>();
-    ASSERT_NE(label, nullptr) << "level " << level;
-    EXPECT_EQ(label->string(), std::to_string(level));
-    EXPECT_EQ(game.find("Level" + std::to_string(level) + ".png").size(), 1u);
+    EXPECT_EQ(game.sceneName(), testing::activityScene(level)) << "level " << level;
+    EXPECT_EQ(ViewNo, level);
   }
+}
+
+TEST(SceneCodes, AStandInShowsTheNumberOfTheLevelItStandsFor) {
+  GameFixture game;
+  game.openStandIn(6);
+  auto* label = game.findFirst<stage::Label>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->string(), "6");
+  EXPECT_EQ(game.find("Level6.png").size(), 1u);
 }
 
 TEST(NextSceneCode, StoresTheCodeAndShowsTheLoadingScreenAtOnce) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace game::testing {
+
+// The screen class each level opens (level 1 first); a level whose activity is not built yet opens the
+// stand-in.
+inline constexpr const char* kActivityScenes[] = {
+    "StandInActivity",  // 1: face spa
+    "StandInActivity",  // 2: make-up
+    "StandInActivity",  // 3: dress-up
+    "StandInActivity",  // 4: truck cleaning
+    "StandInActivity",  // 5: van decoration
+    "StandInActivity",  // 6: candy making
+    "StandInActivity",  // 7: candy decoration
+    "StandInActivity",  // 8: serving the customer
+};
+
+// The screen class that level `level` (1 to 8) opens.
+inline std::string activityScene(int level) { return kActivityScenes[level - 1]; }
+
+}  // namespace game::testing
