@@ -8,7 +8,7 @@ namespace game::testing {
 // stand-in.
 inline constexpr const char* kActivityScenes[] = {
     "StandInActivity",  // 1: face spa
-    "StandInActivity",  // 2: make-up
+    "MakeUp",           // 2: make-up
     "StandInActivity",  // 3: dress-up
     "StandInActivity",  // 4: truck cleaning
     "StandInActivity",  // 5: van decoration
