@@ -128,8 +128,7 @@ Rect Node::boundingBox() const {
 Action* Node::runAction(const RefPtr<Action>& action) {
   if (!action) return nullptr;
   actions_ = &currentEngine().director().actionManager();
-  actions_->add(action, this);
-  return action.get();
+  return actions_->add(action, this);
 }
 
 void Node::stopAllActions() {

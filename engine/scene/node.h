@@ -107,7 +107,7 @@ class Node : public Ref {
   // The content rectangle under the node-to-parent transform (parent space), whatever the visibility.
   Rect boundingBox() const;
 
-  // Starts an action on this node; returns it.
+  // Starts an action on this node; returns what runs (a copy when the action is already running).
   Action* runAction(const RefPtr<Action>& action);
   void stopAllActions();
   void stopAction(Action* action);
