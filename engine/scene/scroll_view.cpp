@@ -86,7 +86,11 @@ void ScrollView::scrollToTop(double seconds, bool attenuated) {
   container_->runAction(scroll);
 }
 
-void ScrollView::setTouchEnabled(bool enabled) { listener_->setEnabled(enabled); }
+void ScrollView::setTouchEnabled(bool enabled) {
+  listener_->setEnabled(enabled);
+  // A drag followed through a button would otherwise go on.
+  if (!enabled) drag_.reset();
+}
 bool ScrollView::isTouchEnabled() const { return listener_->isEnabled(); }
 void ScrollView::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
 
