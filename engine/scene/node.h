@@ -38,7 +38,7 @@ class Node : public Ref {
   Vec2 anchorPoint() const { return anchor_; }
   // Size of the node's own content rectangle (0, 0, w, h) in local units.
   virtual void setContentSize(Size size);
-  Size contentSize() const { return contentSize_; }
+  virtual Size contentSize() const { return contentSize_; }
   // Both scale factors at once.
   void setScale(float scale) { setScale(scale, scale); }
   void setScale(float sx, float sy);
