@@ -14,6 +14,7 @@ ActionManager::~ActionManager() {
 
 Action* ActionManager::add(const RefPtr<Action>& action, Node* target) {
   if (!action || !target) return nullptr;
+  // One object may be handed to several nodes, or again from its own callback: each further run is a copy.
   RefPtr<Action> run = inUse(action.get()) ? action->clone() : action;
   run->start(target);
   entries_.push_back({run, target, updating_});
