@@ -17,11 +17,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
-constexpr const char* kTap = "Tap Button New.mp3";
-constexpr const char* kSparkle = "PARTICLE1.mp3";
-constexpr const char* kCheer = "cheer 2.mp3";
 
 // Level 3 opened from the map, past the overlay's first half second, with the logs emptied.
 class DressupTest : public ::testing::Test {
