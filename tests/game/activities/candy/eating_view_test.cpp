@@ -322,6 +322,35 @@ TEST(ServingDrop, ACandyLetGoAwayFromTheMouthIsBackOnTheTrayAfterThreeTenthsOfAS
   EXPECT_FALSE(shop.trayCandyShown(2)) << "picked again and eaten";
 }
 
+// Seconds between the last two candies reaching her mouth: less than it takes to eat one, and more.
+class ServingLastCandies : public ::testing::TestWithParam<double> {};
+
+TEST_P(ServingLastCandies, SendHerAwayOnceAndBringOneCustomer) {
+  Shop shop;
+  shop.order();
+  ASSERT_TRUE(shop.awaitTray());
+  for (int candy = 1; candy <= 2; ++candy) {
+    shop.feed(candy);
+    shop.game.advance(1);
+  }
+  shop.feed(3);
+  shop.game.advance(GetParam());
+  shop.feed(4);
+  ASSERT_TRUE(shop.awaitArrival());
+  ASSERT_TRUE(shop.advanceUntil([&] { return shop.menu()->scaleX() == 1; }));
+  EXPECT_LT(distance(worldPosition(*shop.customer()), shop.game.layerToWindow({548, 426})), 0.01);
+  constexpr stage::Vec2 kBowlPlaces[] = {{126, 210}, {352, 210}, {593, 210}, {834, 210}};
+  for (int bowl = 1; bowl <= kCandies; ++bowl) {
+    const stage::Node* node = shop.game.findOne("CSbowl" + std::to_string(bowl) + ".png");
+    EXPECT_LT(distance(worldPosition(*node), shop.game.layerToWindow(kBowlPlaces[bowl - 1])), 0.01);
+  }
+  std::vector<int> thoughts = shop.order();
+  std::sort(thoughts.begin(), thoughts.end());
+  EXPECT_EQ(thoughts, (std::vector<int>{1, 2, 3, 4})) << "one thought at a time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, ServingLastCandies, ::testing::Values(0.0, 0.6));
+
 // Follows the overlay's hand: where it starts and where its drag ends, in the window.
 struct Gesture {
   stage::Vec2 from, to;
