@@ -19,7 +19,8 @@ namespace game {
 // The level is done when the second customer arrives; customers keep coming after that.
 class EatingView : public stage::Layer {
  public:
-  // Distinct random values: `count` of them from `lo` to `hi` (count must not exceed hi - lo + 1).
+  // Distinct random values: `count` of them from `lo` to `hi`; count must not exceed hi - lo + 1 nor
+  // kMostResults.
   struct Generator {
     static constexpr int kMostResults = 4;
     int32_t count = 0;

@@ -412,9 +412,15 @@ TEST(ServingBackKey, ACandyHeldWhenThePopupOpensIsBackOnTheTrayAfterNo) {
   shop.game.back();
   ASSERT_EQ(shop.game.find("ExitNoBtn.png").size(), 1u);
   shop.game.frames(3);
+  EXPECT_FALSE(shop.trayCandyShown(1)) << "still in the finger";
   shop.game.up(place + stage::Vec2{40, 60});
   shop.game.advance(0.5);
   EXPECT_TRUE(shop.trayCandyShown(1));
+  EXPECT_GT(worldPosition(*shop.draggedCandy(1)).x, 1e5);
+  // The popup keeps new touches from the tray.
+  shop.game.down(worldPosition(*shop.trayCandy(2)));
+  shop.game.up(worldPosition(*shop.trayCandy(2)));
+  EXPECT_TRUE(shop.trayCandyShown(2));
   shop.game.tapNode(*shop.game.findOne("ExitNoBtn.png"));
   shop.game.frames(1);
   ASSERT_TRUE(shop.game.find("ExitNoBtn.png").empty());
