@@ -1,5 +1,6 @@
 #include "game/activities/candy/eating_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -169,81 +170,92 @@ void EatingView::girlComing() {
   servedCount_ = 0;
   for (stage::Sprite* candy : trayCandies_) candy->setVisible(true);
   for (stage::Sprite* mark : ticks_) mark->setVisible(false);
-
-  generator_ = {.count = kCandies, .lo = 1, .hi = kCandies};
-  generator_.random();
-  for (int i = 0; i < kCandies; ++i) candyOrder_[i] = generator_.r[i];
+  drawOrder(candyOrder_);
   thoughtIndex_ = 0;
 
   customerSlot_ = customerSlot_ > kCustomers - 1 ? 0 : customerSlot_ + 1;
-  if (customerSlot_ == 2 && overlay_->nextButton()->scaleX() == 0) {
-    overlay_->ViewComplete();
-    playSoundOnce("cheer 2.mp3");
-    auto stars = stage::ParticleEmitter::create("fallingstar.plist");
-    addChild(stars, kCelebrationZ);
-    stars->setPosition(kCentre);
-    stars->setAutoRemoveOnFinish(true);
-  }
+  if (customerSlot_ == 2 && overlay_->nextButton()->scaleX() == 0) celebrate();
   if (customerSlot_ == 0) {
     customerSlot_ = 1;
-    generator_ = {.count = kCustomers, .lo = 1, .hi = kCustomers};
-    generator_.random();
-    for (int i = 0; i < kCustomers; ++i) customerOrder_[i] = generator_.r[i];
+    drawOrder(customerOrder_);
   }
   customer_->setTexture(numbered("CSchar%d.png", customerOrder_[customerSlot_ - 1]));
 
-  const auto walkIn = [this] {
-    customer_->runAction(stage::sequence(
-        {stage::wait(kCustomerDelay), stage::moveBy(kCustomerWalk, -kShopWidth), stage::callback([this] {
-           menu_->runAction(stage::sequence({stage::scaleTo(kMenuPop, 1), stage::wait(kMenuRest),
-                                             stage::callback([this] { thinkAction(); })}));
-         })}));
-  };
-  bowls_[0]->runAction(stage::sequence(
-      {stage::wait(kBowlDelay), stage::moveBy(kBowlSlideIn, -kBowlTravel), stage::callback(walkIn)}));
+  slideBowls(kBowlDelay, kBowlSlideIn, -kBowlTravel, {stage::callback([this] { walkIn(); })});
+}
+
+void EatingView::celebrate() {
+  overlay_->ViewComplete();
+  playSoundOnce("cheer 2.mp3");
+  auto stars = stage::ParticleEmitter::create("fallingstar.plist");
+  addChild(stars, kCelebrationZ);
+  stars->setPosition(kCentre);
+  stars->setAutoRemoveOnFinish(true);
+}
+
+template <size_t N>
+void EatingView::drawOrder(std::array<int32_t, N>& order) {
+  generator_ = {.count = int32_t(N), .lo = 1, .hi = int32_t(N)};
+  generator_.random();
+  std::copy_n(generator_.r.begin(), N, order.begin());
+}
+
+void EatingView::slideBowls(double delay, double seconds, stage::Vec2 by,
+                            std::vector<stage::RefPtr<stage::Action>> thenOnFirst) {
+  std::vector<stage::RefPtr<stage::Action>> first{stage::wait(delay), stage::moveBy(seconds, by)};
+  first.insert(first.end(), thenOnFirst.begin(), thenOnFirst.end());
+  bowls_[0]->runAction(stage::sequence(std::move(first)));
   for (int i = 1; i < kCandies; ++i)
-    bowls_[i]->runAction(
-        stage::sequence({stage::wait(kBowlDelay), stage::moveBy(kBowlSlideIn, -kBowlTravel)}));
+    bowls_[i]->runAction(stage::sequence({stage::wait(delay), stage::moveBy(seconds, by)}));
+}
+
+void EatingView::walkIn() {
+  customer_->runAction(stage::sequence(
+      {stage::wait(kCustomerDelay), stage::moveBy(kCustomerWalk, -kShopWidth), stage::callback([this] {
+         menu_->runAction(stage::sequence({stage::scaleTo(kMenuPop, 1), stage::wait(kMenuRest),
+                                           stage::callback([this] { thinkAction(); })}));
+       })}));
 }
 
 void EatingView::thinkAction() {
   ++thoughtIndex_;
-  if (thoughtIndex_ <= kCandies) {
-    const int32_t candy = candyOrder_[thoughtIndex_ - 1];
-    bubblePicture_->setTexture(numbered("CSthinking%d.png", candy));
-    bubble_->runAction(stage::sequence({stage::wait(kThoughtDelay), stage::scaleTo(kThoughtPop, 1),
-                                        stage::wait(kThoughtRest), stage::callback([this, candy] {
-                                          menuHint_->setPosition(kTickPlaces[candy - 1]);
-                                          menuHint_->runAction(stage::repeatForever(stage::sequence(
-                                              {stage::fadeIn(kHintFadeIn), stage::wait(kHintShown),
-                                               stage::fadeOut(0), stage::wait(kHintHidden)})));
-                                          menuHint_->setOpacity(255);
-                                          menuHint_->setVisible(true);
-                                          tickExpected_ = true;
-                                        })}));
+  if (thoughtIndex_ > kCandies) {
+    slideBowls(kBowlLeaveDelay, kBowlSlideOut, kBowlTravel,
+               {stage::callback([this] { bringTray(); }), stage::wait(kTrayHintDelay),
+                stage::callback([this] { hintFromTray(); })});
     return;
   }
-  bowls_[0]->runAction(
-      stage::sequence({stage::wait(kBowlLeaveDelay), stage::moveBy(kBowlSlideOut, kBowlTravel),
-                       stage::callback([this] { bringTray(); }), stage::wait(kTrayHintDelay),
-                       stage::callback([this] { hintFromTray(); })}));
-  for (int i = 1; i < kCandies; ++i)
-    bowls_[i]->runAction(
-        stage::sequence({stage::wait(kBowlLeaveDelay), stage::moveBy(kBowlSlideOut, kBowlTravel)}));
+  const int32_t candy = candyOrder_[thoughtIndex_ - 1];
+  bubblePicture_->setTexture(numbered("CSthinking%d.png", candy));
+  bubble_->runAction(
+      stage::sequence({stage::wait(kThoughtDelay), stage::scaleTo(kThoughtPop, 1), stage::wait(kThoughtRest),
+                       stage::callback([this, candy] { awaitTick(candy); })}));
+}
+
+void EatingView::awaitTick(int32_t candy) {
+  menuHint_->setPosition(kTickPlaces[candy - 1]);
+  menuHint_->runAction(stage::repeatForever(stage::sequence(
+      {stage::fadeIn(kHintFadeIn), stage::wait(kHintShown), stage::fadeOut(0), stage::wait(kHintHidden)})));
+  menuHint_->setOpacity(255);
+  menuHint_->setVisible(true);
+  tickExpected_ = true;
 }
 
 void EatingView::bringTray() {
   menu_->setScale(0);
-  tray_->runAction(stage::moveBy(kTraySlide, -kShopWidth));
-  for (stage::Sprite* candy : trayCandies_) candy->runAction(stage::moveBy(kTraySlide, -kShopWidth));
+  slideTray(-kShopWidth);
 }
 
 void EatingView::sendCustomerAway() {
-  tray_->runAction(stage::moveBy(kTraySlide, kShopWidth));
-  for (stage::Sprite* candy : trayCandies_) candy->runAction(stage::moveBy(kTraySlide, kShopWidth));
+  slideTray(kShopWidth);
   customer_->runAction(
       stage::sequence({stage::wait(kCustomerLeaveDelay), stage::moveBy(kCustomerWalk, kShopWidth),
                        stage::wait(kNextCustomerDelay), stage::callback([this] { girlComing(); })}));
+}
+
+void EatingView::slideTray(stage::Vec2 by) {
+  tray_->runAction(stage::moveBy(kTraySlide, by));
+  for (stage::Sprite* candy : trayCandies_) candy->runAction(stage::moveBy(kTraySlide, by));
 }
 
 // A held candy must always go back to the tray when the finger lifts, so these handlers do not stop

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "engine/action/action.h"
 #include "engine/base/ref.h"
 #include "engine/base/vec2.h"
 #include "engine/input/touch.h"
@@ -51,12 +54,24 @@ class EatingView : public stage::Layer {
 
   // Prepares and brings in the next customer: bowls slide in, she walks in, the menu board pops up.
   void girlComing();
+  // The level is done: the Next button, a cheer and falling stars.
+  void celebrate();
+  // A fresh random order of 1 to N.
+  template <size_t N>
+  void drawOrder(std::array<int32_t, N>& order);
+  // The four bowls slide together; `thenOnFirst` runs on the first bowl once it has arrived.
+  void slideBowls(double delay, double seconds, stage::Vec2 by,
+                  std::vector<stage::RefPtr<stage::Action>> thenOnFirst);
+  void walkIn();
   // The next thought-of candy in the bubble, or, once all four are ticked, the tray for serving.
   void thinkAction();
+  // The menu's hand blinks on the thought-of candy's tick place until the child ticks it.
+  void awaitTick(int32_t candy);
   // The bowls have gone: the menu board goes and the tray slides in.
   void bringTray();
   // The customer has eaten her fourth candy: the tray leaves, she walks out and the next one comes.
   void sendCustomerAway();
+  void slideTray(stage::Vec2 by);
 
   bool touchBegan(const stage::Touch& touch);
   void touchMoved(const stage::Touch& touch);
