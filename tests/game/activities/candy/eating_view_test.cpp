@@ -134,11 +134,6 @@ class Shop {
         [&] { return customer()->numberOfRunningActions() == 0 && worldPosition(*customer()).x > 1024; },
         2 * kPatience);
   }
-  void serveOne() {
-    order();
-    awaitTray();
-    for (int candy = 1; candy <= kCandies; ++candy) feed(candy);
-  }
 
   GameFixture game;
 
