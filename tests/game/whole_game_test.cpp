@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/support/play/driver_game.h"
 #include "tests/support/play/fixture_screen.h"
 #include "tests/support/test_paths.h"
+#include "tools/common/program_options.h"
 #include "tools/sprinkle-assets/manifest_reader.h"
 
 namespace game::testing {
