@@ -61,12 +61,16 @@ struct ParticleDescription {
   // Particles started per second: enough to keep maxParticles alive.
   float emissionRate() const { return lifespan > 0 ? float(maxParticles) / lifespan : 0; }
 
+  // The largest description file read: a real one, even with its picture embedded, is well under 1 MB.
+  static constexpr size_t kMaxDescriptionBytes = size_t(16) << 20;
+
   // Where a problem with a file goes, as one line naming the file.
   using Warn = std::function<void(const std::string& message)>;
   // Writes a warning line on stderr.
   static void printWarning(const std::string& message);
 
-  // Reads plist bytes; each problem goes to `warn`.
+  // Reads XML plist bytes; the file's problems, if any, go to `warn` as one line. Numbers beyond what
+  // an effect can hold are capped.
   static ParticleDescription parse(const std::vector<uint8_t>& bytes, const std::string& name,
                                    const Warn& warn = printWarning);
   // Reads the named file through the asset search folders; a missing file gives an invalid description.

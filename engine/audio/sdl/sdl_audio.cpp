@@ -61,8 +61,9 @@ void SdlAudio::warnOnce(const std::string& name, const std::string& problem) {
 }
 
 std::optional<std::vector<uint8_t>> SdlAudio::readSound(const std::string& name) {
-  auto bytes = files_.readAsset(name);
-  if (!bytes) warnOnce(name, "is missing");
+  std::string problem;
+  auto bytes = files_.readAsset(name, kMaxSoundFileBytes, &problem);
+  if (!bytes) warnOnce(name, problem);
   return bytes;
 }
 

@@ -34,7 +34,7 @@ class FileSearch : public ::testing::Test {
     std::ofstream(base_ / relative) << content;
   }
   std::string found(const std::string& name) {
-    const auto bytes = files_.readAsset(name);
+    const auto bytes = files_.readAsset(name, 1 << 20);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
   }
 
@@ -68,7 +68,7 @@ TEST_F(FileSearch, RefusesNamesThatLeaveTheAssetFolders) {
   for (const char* name : {"", "/etc/passwd", "../outside.png", "../../outside.png", "..",
                            "sub/../shared.png", "../Common/shared.png", "../secret.txt"}) {
     EXPECT_FALSE(files_.fullPathFor(name).has_value()) << '"' << name << '"';
-    EXPECT_FALSE(files_.readAsset(name).has_value()) << '"' << name << '"';
+    EXPECT_FALSE(files_.readAsset(name, 1 << 20).has_value()) << '"' << name << '"';
   }
   const std::string absolute = (base_ / "first/Common/shared.png").string();
   EXPECT_FALSE(files_.fullPathFor(absolute).has_value());
