@@ -76,7 +76,8 @@ fs::path scratchDir() { return fs::path(stage::testing::binaryDir()) / "tool-tes
 // The assets of the small packs the damage tests work on: one or more of each kind.
 constexpr const char* kSmallPackNames[] = {
     "uiNext.png",         "uiMore.png",      "MVAnimation427.png",   "CMpan.png", "MainBg.png", "wow.mp3",
-    "Tap Button New.mp3", "MAIN SCREEN.mp3", "showerParticle.plist", "arial.ttf"};
+    "Tap Button New.mp3", "MAIN SCREEN.mp3", "showerParticle.plist", "arial.ttf",  "LevelBg.png",
+    "toolCompletemakeup.plist"};
 
 // The shipped manifest's lines for kSmallPackNames, as a manifest of their own.
 std::string smallManifestText() {
@@ -125,7 +126,8 @@ TEST_F(SmallPack, PassesTheCheckUntouched) {
   RunResult run = check();
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(
-      run.output.find("checked 10 assets: 0 missing, 0 corrupt, 0 of an unexpected size, 0 extra files"),
+      run.output.find("checked 12 assets: 0 missing, 0 corrupt, 0 unreadable, 0 with warnings, 0 of an "
+                      "unexpected size, 0 extra files"),
       std::string::npos)
       << run.output;
 }
