@@ -155,7 +155,7 @@ size_t containerCount(const std::vector<uint8_t>& bytes) {
 
 std::string shortNumber(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
+  std::snprintf(text, sizeof text, "%.10g", value);
   return text;
 }
 
@@ -216,7 +216,7 @@ class DictionaryReader {
   std::string problem() const {
     if (corrupt()) return corruption_;
     if (outOfRange_.empty()) return {};
-    std::string text = "asks for more than an effect can hold, so these are capped:";
+    std::string text = "has numbers beyond what an effect can use, held at the nearest limit:";
     for (size_t i = 0; i < outOfRange_.size(); ++i) text += (i ? ", " : " ") + outOfRange_[i];
     return text;
   }
@@ -229,7 +229,8 @@ class DictionaryReader {
     if (!text) return {};
     std::string value(text, size_t(length));
     if (value.find('\0') == std::string::npos) return value;
-    if (corruption_.empty()) corruption_ = std::string("is corrupt: the string of ") + key + " holds a NUL byte";
+    if (corruption_.empty())
+      corruption_ = std::string("is corrupt: the string of ") + key + " holds a NUL byte";
     return {};
   }
 
@@ -292,8 +293,8 @@ ParticleDescription ParticleDescription::parse(const std::vector<uint8_t>& bytes
                                                const Warn& warn) {
   Description d;
   if (bytes.size() > kMaxDescriptionBytes) {
-    report(warn, name, "is larger than a description may be (" + std::to_string(kMaxDescriptionBytes >> 20) +
-                           " MB)");
+    report(warn, name,
+           "is larger than a description may be (" + std::to_string(kMaxDescriptionBytes >> 20) + " MB)");
     return d;
   }
   if (containerCount(bytes) > kMaxContainers) {

@@ -220,9 +220,9 @@ struct BadOption {
 
 TEST(SprinkleDrive, RefusesBadOptionsWithStatus2) {
   const BadOption cases[] = {
-      {{"--size", "0x768"}}, {{"--size", "1024x"}}, {{"--size", "-5x3"}}, {{"--size", "12.5x3"}},
-      {{"--size", "abc"}},   {{"--size"}},          {{"--seed", "x"}},    {{"--colour"}},
-      {{"--assets", "/nonexistent/pack"}},
+      {{"--size", "0x768"}},  {{"--size", "1024x"}}, {{"--size", "-5x3"}},
+      {{"--size", "12.5x3"}}, {{"--size", "abc"}},   {{"--size"}},
+      {{"--seed", "x"}},      {{"--colour"}},        {{"--assets", "/nonexistent/pack"}},
   };
   for (const BadOption& c : cases) {
     const DriverRun run = runDriver("scene\n", c.options);

@@ -43,7 +43,8 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
       const std::string& value = args[++i];
       if (arg == "--assets") {
         std::error_code error;
-        if (!std::filesystem::is_directory(value, error)) return fail("--assets names no folder: \"" + value + "\"");
+        if (!std::filesystem::is_directory(value, error))
+          return fail("--assets names no folder: \"" + value + "\"");
         options.assets = value;
       } else if (arg == "--size") {
         const auto size = parseScreenSize(value);

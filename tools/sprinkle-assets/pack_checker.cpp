@@ -86,7 +86,8 @@ bool sizeFits(int actual, int planned) {
 // Loads one file as the game would and files what it finds in the report.
 class EntryChecker {
  public:
-  explicit EntryChecker(CheckReport& report) : report_(report), audio_(noFiles_, stage::SdlAudio::Output::Dummy) {}
+  explicit EntryChecker(CheckReport& report)
+      : report_(report), audio_(noFiles_, stage::SdlAudio::Output::Dummy) {}
 
   void check(const AssetEntry& entry, const fs::path& path, const std::string& shown) {
     switch (entry.kind) {
@@ -137,8 +138,8 @@ class EntryChecker {
     const auto bytes = read(path, stage::ParticleDescription::kMaxDescriptionBytes, shown);
     if (!bytes) return;
     std::string warning;
-    const auto description =
-        stage::ParticleDescription::parse(*bytes, shown, [&](const std::string& message) { warning = message; });
+    const auto description = stage::ParticleDescription::parse(
+        *bytes, shown, [&](const std::string& message) { warning = message; });
     constexpr std::string_view kPrefix = "warning: ";
     if (warning.starts_with(kPrefix)) warning.erase(0, kPrefix.size());
     if (!description.valid) {

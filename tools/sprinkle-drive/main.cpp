@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   drive::Driver driver(session);
   drive::LineReader reader(std::cin);
   std::string line;
-  for (auto result = reader.next(line); result != drive::LineReader::Result::End; result = reader.next(line)) {
+  for (auto result = reader.next(line); result != drive::LineReader::Result::End;
+       result = reader.next(line)) {
     if (result == drive::LineReader::Result::TooLong) {
       std::cout << R"({"error": "line longer than )" << drive::LineReader::kMaxLineBytes << R"( bytes"})";
     } else {
