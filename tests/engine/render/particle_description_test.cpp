@@ -164,6 +164,39 @@ TEST(ParticleDescription, BlendPairsMapToNormalOrAdditive) {
   }
 }
 
+TEST(ParticleDescription, NumbersBeyondAnEffectAreHeldAtTheLimitWithOneWarningNamingThem) {
+  struct Case {
+    ParticlePlist plist;
+    const char* key;
+    float (*read)(const ParticleDescription&);
+    float expected;
+  };
+  const auto count = [](const ParticleDescription& d) { return float(d.maxParticles); };
+  const auto startSize = [](const ParticleDescription& d) { return d.startSize; };
+  const auto speed = [](const ParticleDescription& d) { return d.speed; };
+  const auto source = [](const ParticleDescription& d) { return float(d.blendSource); };
+  const Case cases[] = {
+      {ParticlePlist().real("maxParticles", 1e30), "maxParticles", count, 2000},
+      {ParticlePlist().integer("maxParticles", 2147483647), "maxParticles", count, 2000},
+      {ParticlePlist().integer("maxParticles", -5), "maxParticles", count, 0},
+      {ParticlePlist().string("maxParticles", "nan"), "maxParticles", count, 0},
+      {ParticlePlist().real("startParticleSize", 1e30), "startParticleSize", startSize, 1024},
+      {ParticlePlist().string("speed", "-inf"), "speed", speed, -1e6f},
+      {ParticlePlist().integer("blendFuncSource", -1).integer("blendFuncDestination", 1), "blendFuncSource",
+       source, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ParticleDescription d;
+    const auto warnings = warningsOf([&] { d = parse(c.plist); });
+    EXPECT_TRUE(d.valid);
+    EXPECT_EQ(c.read(d), c.expected);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"test.plist\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
+  }
+}
+
 // A locale whose decimal separator is a comma, built into a scratch folder: with it, atof("2.5") is 2.
 class CommaLocale : public ::testing::Test {
  protected:
