@@ -13,6 +13,7 @@
 #include "tests/support/particle_plist.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_assets.h"
+#include "tests/support/text_lines.h"
 
 namespace stage {
 namespace {
@@ -30,14 +31,7 @@ template <class Body>
 std::vector<std::string> warningsOf(Body body) {
   ::testing::internal::CaptureStderr();
   body();
-  const std::string text = ::testing::internal::GetCapturedStderr();
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
+  return testing::linesOf(::testing::internal::GetCapturedStderr());
 }
 
 TEST(ParticleDescription, ReadsEveryKeyItsEmitterUses) {

@@ -4,25 +4,16 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/scene/particle_emitter.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/hostile_assets.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/text_lines.h"
 
 namespace game::testing {
 namespace {
 
 using stage::testing::HostileAsset;
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
+using stage::testing::linesOf;
 
 // Plays from launch to the level map, drawing the frames around the Play tap (the burst of particles).
 std::string playToTheLevelMap(GameFixture& game) {
@@ -55,9 +46,9 @@ TEST_P(HostilePack, NamesTheFileOnceAndReachesTheLevelMap) {
 
   EXPECT_EQ(scene, "LevelScreen");
   if (asset.outcome == HostileAsset::Outcome::Taken) {
-    EXPECT_TRUE(warnings.empty()) << warnings[0];
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
   } else {
-    ASSERT_EQ(warnings.size(), 1u) << warnings[0];
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
     EXPECT_NE(warnings[0].find(name), std::string::npos) << warnings[0];
   }
 }
