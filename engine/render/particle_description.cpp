@@ -21,14 +21,8 @@ namespace {
 
 using Description = ParticleDescription;
 
-// Ceilings on what a file may ask for: far above any real effect (the game's largest keeps 150
-// particles alive, none is wider than a tenth of the screen), far below a frame that stalls on
-// making and drawing particles or numbers that overflow the drawing's fixed-point arithmetic.
-constexpr double kMaxParticles = 2000;
-// As wide as the design area: a particle larger than the screen is no particle.
-constexpr float kMaxParticleSize = 1024;
-// Any other number: distances, speeds, accelerations, angles, times and their variances.
-constexpr float kMaxMagnitude = 1e6f;
+constexpr float kMaxParticleSize = Description::kMaxParticleSize;
+constexpr float kMaxMagnitude = Description::kMaxMagnitude;
 // A description is one dictionary of numbers and strings. libplist frees nested containers
 // recursively, so a file holding far more of them than any real one is refused before it is parsed.
 constexpr size_t kMaxContainers = 64;
@@ -211,6 +205,9 @@ class DictionaryReader {
     return std::isnan(*value) ? std::clamp(0.0, low, high) : std::clamp(*value, low, high);
   }
 
+  // Notes a value held at a limit that follows from other values.
+  void noteHeld(const std::string& what) { outOfRange_.push_back(what); }
+
   bool corrupt() const { return !corruption_.empty(); }
   // What makes the file unusable, or else what was brought into range; empty when all is well.
   std::string problem() const {
@@ -238,6 +235,19 @@ class DictionaryReader {
   std::string corruption_;
   std::vector<std::string> outOfRange_;
 };
+
+// What a frame must draw at most is the particles alive at once times the area of the largest: few
+// large particles or many small ones, never many large ones.
+void capCoverage(Description& d, DictionaryReader& dict) {
+  const float largest = std::max(std::abs(d.startSize) + std::abs(d.startSizeVariance),
+                                 std::abs(d.finishSize) + std::abs(d.finishSizeVariance));
+  const double area = double(largest) * largest;
+  if (area * d.maxParticles <= Description::kMaxCoverage) return;
+  const int allowed = std::max(1, int(Description::kMaxCoverage / area));
+  dict.noteHeld("maxParticles " + std::to_string(d.maxParticles) + " of up to " + shortNumber(largest) +
+                " units across (allowed: " + std::to_string(allowed) + " of that size)");
+  d.maxParticles = allowed;
+}
 
 void readBlend(Description& d, DictionaryReader& dict, std::vector<std::string>& problems) {
   // Blend factors are GL enums: 32-bit unsigned.
@@ -310,7 +320,9 @@ ParticleDescription ParticleDescription::parse(const std::vector<uint8_t>& bytes
   for (const NumberKey& key : kNumberKeys) {
     if (const auto value = dict.bounded(key.key, -key.ceiling, key.ceiling)) key.field(d) = float(*value);
   }
-  if (const auto value = dict.bounded("maxParticles", 0, kMaxParticles)) d.maxParticles = int(*value);
+  if (const auto value = dict.bounded("maxParticles", 0, Description::kMaxParticles))
+    d.maxParticles = int(*value);
+  capCoverage(d, dict);
   if (const auto value = dict.number("emitterType")) d.mode = *value == 1 ? Mode::Radius : Mode::Gravity;
   std::vector<std::string> problems;
   readBlend(d, dict, problems);

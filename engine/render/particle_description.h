@@ -16,6 +16,19 @@ namespace stage {
 // What a particle emitter makes, as read from a particle plist (the XML format of the common particle
 // design tools). Angles are in degrees, sizes and distances in design units, times in seconds.
 struct ParticleDescription {
+  // Ceilings on what a file may ask for: far above any real effect (the game's largest keeps 150
+  // particles alive, none is wider than a tenth of the screen), far below a frame that stalls on
+  // making and drawing particles, or numbers that overflow the drawing's fixed-point arithmetic.
+  static constexpr int kMaxParticles = 2000;
+  // As wide as the design area: a particle larger than the screen is no particle.
+  static constexpr float kMaxParticleSize = 1024;
+  // Particles alive at once times the area of the largest, in square design units: about two and a half
+  // screens' worth, nine times the game's largest effect (150 particles of up to 38 units across),
+  // drawn in a few tens of milliseconds (bench/particles_bench).
+  static constexpr double kMaxCoverage = 2e6;
+  // Any other number: distances, speeds, accelerations, angles, times and their variances.
+  static constexpr float kMaxMagnitude = 1e6f;
+
   // How particles move: pushed by a speed and accelerations, or circling the source.
   enum class Mode { Gravity, Radius };
 
