@@ -86,8 +86,11 @@ bool sizeFits(int actual, int planned) {
 // Loads one file as the game would and files what it finds in the report.
 class EntryChecker {
  public:
-  explicit EntryChecker(CheckReport& report)
-      : report_(report), audio_(noFiles_, stage::SdlAudio::Output::Dummy) {}
+  EntryChecker(CheckReport& report, const fs::path& root)
+      : report_(report), audio_(files_, stage::SdlAudio::Output::Dummy) {
+    files_.setRoots({root.string()});
+    files_.addSearchFolders({kSearchFolders.begin(), kSearchFolders.end()});
+  }
 
   void check(const AssetEntry& entry, const fs::path& path, const std::string& shown) {
     switch (entry.kind) {
@@ -144,13 +147,30 @@ class EntryChecker {
     if (warning.starts_with(kPrefix)) warning.erase(0, kPrefix.size());
     if (!description.valid) {
       report_.corrupt.push_back(warning);
-    } else if (!warning.empty()) {
-      report_.warnings.push_back(warning);
+      return;
+    }
+    if (!warning.empty()) report_.warnings.push_back(warning);
+    if (!description.embeddedTexture && !description.textureFileName.empty())
+      checkTexture(description.textureFileName, shown);
+  }
+
+  // A description's picture, found and read as the emitter does.
+  void checkTexture(const std::string& name, const std::string& description) {
+    const std::string shown = name + " (the texture of " + description + ")";
+    std::string problem;
+    const auto bytes = files_.readAsset(name, stage::kMaxPngFileBytes, &problem);
+    if (!bytes && problem == "is missing") {
+      report_.missing.push_back(shown);
+    } else if (!bytes) {
+      report_.corrupt.push_back(shown + " " + problem);
+    } else if (!stage::decodePng(*bytes)) {
+      report_.corrupt.push_back(shown + " is not a readable PNG");
     }
   }
 
   CheckReport& report_;
-  stage::FileUtils noFiles_;
+  // The pack's search folders, as the game searches them.
+  stage::FileUtils files_;
   stage::SdlAudio audio_;
 };
 
@@ -160,7 +180,7 @@ CheckReport PackChecker::check(const AssetManifest& manifest, const std::string&
   CheckReport report;
   const fs::path root(packDir);
   PackListing listing = listPack(root, report.unreadable);
-  EntryChecker loader(report);
+  EntryChecker loader(report, root);
   std::set<std::string> used;
   for (const AssetEntry& entry : manifest.entries()) {
     ++report.checked;

@@ -269,6 +269,13 @@ constexpr BadEntry kBadEntries[] = {
     {"GarbageMusic",
      [](const fs::path& p) { writeText(p / "MainScreen/MAIN SCREEN.mp3", std::string(500, 'x')); },
      "corrupt: MainScreen/MAIN SCREEN.mp3 cannot be decoded", 1},
+    {"DescriptionNamingAMissingTexture",
+     [](const fs::path& p) {
+       writeText(p / "FaceSpa/showerParticle.plist",
+                 "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>9</integer>"
+                 "<key>textureFileName</key><string>drop.png</string></dict></plist>");
+     },
+     "missing: drop.png (the texture of FaceSpa/showerParticle.plist)", 1},
     {"GarbageFont", [](const fs::path& p) { writeText(p / "Resources/arial.ttf", std::string(500, 'x')); },
      "corrupt: Resources/arial.ttf is not a font FreeType can read", 1},
 };
