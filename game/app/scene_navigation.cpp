@@ -2,6 +2,7 @@
 
 #include "engine/platform/engine.h"
 #include "game/activities/beauty/make_up.h"
+#include "game/activities/candy/eating_view.h"
 #include "game/activities/stand_in_activity.h"
 #include "game/app/globals.h"
 #include "game/app/loading.h"
@@ -32,7 +33,7 @@ constexpr SceneEntry kScenes[] = {
     {5, &activityScene<5>},
     {6, &activityScene<6>},
     {7, &activityScene<7>},
-    {8, &activityScene<8>},
+    {8, &EatingView::createScene},
     {kMainScreenScene, &MainScreen::createScene},
 };
 

@@ -14,7 +14,7 @@ inline constexpr const char* kActivityScenes[] = {
     "StandInActivity",  // 5: van decoration
     "StandInActivity",  // 6: candy making
     "StandInActivity",  // 7: candy decoration
-    "StandInActivity",  // 8: serving the customer
+    "EatingView",       // 8: serving the customer
 };
 
 // The screen class that level `level` (1 to 8) opens.
