@@ -1,6 +1,7 @@
 #include "game/app/scene_navigation.h"
 
 #include "engine/platform/engine.h"
+#include "game/activities/beauty/girl_dressup.h"
 #include "game/activities/beauty/make_up.h"
 #include "game/activities/candy/eating_view.h"
 #include "game/activities/stand_in_activity.h"
@@ -28,7 +29,7 @@ constexpr SceneEntry kScenes[] = {
     {kLevelMapScene, &LevelScreen::createScene},
     {1, &activityScene<1>},
     {2, &MakeUp::createScene},
-    {3, &activityScene<3>},
+    {3, &GirlDressup::createScene},
     {4, &activityScene<4>},
     {5, &activityScene<5>},
     {6, &activityScene<6>},

@@ -9,7 +9,7 @@ namespace game::testing {
 inline constexpr const char* kActivityScenes[] = {
     "StandInActivity",  // 1: face spa
     "MakeUp",           // 2: make-up
-    "StandInActivity",  // 3: dress-up
+    "GirlDressup",      // 3: dress-up
     "StandInActivity",  // 4: truck cleaning
     "StandInActivity",  // 5: van decoration
     "StandInActivity",  // 6: candy making

@@ -111,10 +111,16 @@ MakeUp::MakeUp() : picker_(this, kMakeUp) {
 
 void MakeUp::createBody() {
   for (const FaceLayer& face : kFaceLayers) {
-    if (face.category == 0) {
-      createSprite(this, face.picture, face.position);
-    } else {
-      picker_.addBody(this, face.category, SetItem[face.category], face.position);
+    switch (face.part) {
+      case FacePart::Base:
+        createSprite(this, kFaceBase, face.position);
+        break;
+      case FacePart::Skin:
+        createSprite(this, "MVChar.png", face.position);
+        break;
+      case FacePart::Makeup:
+        picker_.addBody(this, face.category, SetItem[face.category], face.position);
+        break;
     }
   }
   for (int k = 0; k < 2; ++k) {

@@ -10,19 +10,22 @@
 
 namespace game {
 
-// One layer of the girl's made-up face: a fixed picture (category 0) or the stored make-up of a category.
+// The layers of the girl's made-up face: the white base under everything, the skin, and the make-up of
+// each category.
+enum class FacePart { Base, Skin, Makeup };
 struct FaceLayer {
-  int category;
-  const char* picture;
+  FacePart part;
+  int category;  // of the make-up
   stage::Vec2 position;
 };
 
 // The made-up face from the bottom layer up, as the make-up shows it; the dress-up shows it too.
 inline constexpr FaceLayer kFaceLayers[] = {
-    {0, "MVCharWhite.png", {746, 366}}, {1, nullptr, {743, 366}}, {0, "MVChar.png", {753, 274}},
-    {5, nullptr, {742, 405}},           {2, nullptr, {744, 267}}, {3, nullptr, {747, 376}},
-    {4, nullptr, {746, 238}},           {6, nullptr, {747, 288}},
+    {FacePart::Base, 0, {746, 366}},   {FacePart::Makeup, 1, {743, 366}}, {FacePart::Skin, 0, {753, 274}},
+    {FacePart::Makeup, 5, {742, 405}}, {FacePart::Makeup, 2, {744, 267}}, {FacePart::Makeup, 3, {747, 376}},
+    {FacePart::Makeup, 4, {746, 238}}, {FacePart::Makeup, 6, {747, 288}},
 };
+inline constexpr const char* kFaceBase = "MVCharWhite.png";
 
 // The make-up picture of a category as the child last chose it (a missing picture shows nothing).
 std::string storedMakeup(int category);

@@ -19,9 +19,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr const char* kTap = "Tap Button New.mp3";
-constexpr const char* kSparkle = "PARTICLE1.mp3";
-constexpr const char* kCheer = "cheer 2.mp3";
 constexpr double kCategory1Shows = 1.6;
 constexpr double kCategory4Shows = 3.5;
 constexpr double kCategory4Animation = 4.05;

@@ -13,6 +13,11 @@
 // A child's moves on a screen where items are picked from categories, in taps and time only.
 namespace game::testing {
 
+// The sounds of a pick: the tap, each sparkle, and the cheer of the completion.
+inline constexpr const char* kTap = "Tap Button New.mp3";
+inline constexpr const char* kSparkle = "PARTICLE1.mp3";
+inline constexpr const char* kCheer = "cheer 2.mp3";
+
 // Long enough for a button's press effect (0.4 s) to end.
 inline constexpr double kPressOver = 0.45;
 
