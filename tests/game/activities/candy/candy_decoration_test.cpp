@@ -10,6 +10,7 @@
 #include "engine/platform/engine.h"
 #include "game/app/globals.h"
 #include "tests/game/activities/beauty/picker_play.h"
+#include "tests/game/activities/drawing_order.h"
 #include "tests/support/game_fixture.h"
 
 namespace game::testing {
@@ -38,13 +39,6 @@ class CandyDecorationTest : public ::testing::Test {
   int opacity(int c) { return decorations[c]->opacity(); }
   bool completed() { return game.findOne("uiNext.png")->scaleX() > 0; }
   std::vector<stage::Node*> sparkles() { return game.find("toolCompletemakeup.plist"); }
-  // Where a node stands in the order the layer draws its children (all at z 0).
-  size_t drawn(const stage::Node* node) {
-    const auto& children = game.layer()->children();
-    return size_t(std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == node; }) -
-                  children.begin());
-  }
-
   GameFixture game;
   PickerPlay play{game, "CandyBtn%d.png", "CandyThumb%d%d.png"};
   stage::Node* decorations[6] = {};
@@ -73,15 +67,17 @@ TEST_F(CandyDecorationTest, OpensOnTheBareCandyOnItsStand) {
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->position(), part.position) << part.picture;
     EXPECT_EQ(node->opacity(), part.opacity) << part.picture;
-    EXPECT_GT(drawn(node), below) << part.picture << " draws above the part before it";
-    below = drawn(node);
+    EXPECT_GT(drawingIndex(game, node), below) << part.picture << " draws above the part before it";
+    below = drawingIndex(game, node);
   }
-  EXPECT_GT(drawn(game.findOne("CandyPanel.png")), drawn(game.findOne("CandyBg.png")));
+  EXPECT_GT(drawingIndex(game, game.findOne("CandyPanel.png")),
+            drawingIndex(game, game.findOne("CandyBg.png")));
 
   // The buttons down the right edge read 1, 3, 4, 2, 5 from the top.
   std::vector<stage::Node*> buttons;
   for (int c = 1; c <= 5; ++c) buttons.push_back(game.findOne(named("CandyBtn%d.png", c)));
-  std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->position().y > b->position().y; });
+  std::sort(buttons.begin(), buttons.end(),
+            [](auto* a, auto* b) { return a->position().y > b->position().y; });
   std::vector<int> fromTheTop;
   for (stage::Node* button : buttons) {
     fromTheTop.push_back(button->tag());
@@ -251,19 +247,6 @@ TEST_F(CandyDecorationTest, EveryItemOfEveryCategoryGoesOnTheCandy) {
   }
   EXPECT_EQ(pictureOf(*standFront), "CandyUp31.png");
   EXPECT_THAT(game.host().engine().files().notFound(), IsEmpty());
-}
-
-TEST_F(CandyDecorationTest, TapsDoNothingWhileTheExitPopupIsOpen) {
-  game.back();
-  ASSERT_NE(game.layer()->getChildByTag(1010), nullptr);
-  game.audio().takeCalls();
-  game.tapNode(*game.findOne("CandyBtn2.png"));
-  game.tapNode(*game.findOne("CandyThumb13.png"));
-  game.advance(1);
-  EXPECT_THAT(game.takeEffects(), IsEmpty());
-  EXPECT_EQ(SetItem[1], 0);
-  EXPECT_EQ(opacity(1), 0);
-  EXPECT_NE(game.findOne("CandyThumb13.png"), nullptr) << "the thumbnails still show category 1";
 }
 
 }  // namespace

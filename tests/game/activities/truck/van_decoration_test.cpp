@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/scene/scroll_view.h"
 #include "game/app/globals.h"
 #include "tests/game/activities/beauty/picker_play.h"
+#include "tests/game/activities/drawing_order.h"
 #include "tests/game/activities/truck/van_panel.h"
 #include "tests/support/game_fixture.h"
 
@@ -83,13 +83,9 @@ TEST_F(VanDecorationTest, OpensOnTheVanWithItsWheelsAndThePanelAtItsTop) {
     EXPECT_EQ(button->tag(), c);
   }
   // Category 3 behind the van, 1 and 2 in front of it and not yet shown.
-  const auto& children = game.layer()->children();
-  auto drawn = [&](const stage::Node* node) {
-    return std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == node; });
-  };
-  EXPECT_LT(drawn(decorations[3]), drawn(game.findOne("VanBody.png")));
-  EXPECT_LT(drawn(game.findOne("VanBody.png")), drawn(decorations[1]));
-  EXPECT_LT(drawn(decorations[1]), drawn(decorations[2]));
+  EXPECT_LT(drawingIndex(game, decorations[3]), drawingIndex(game, game.findOne("VanBody.png")));
+  EXPECT_LT(drawingIndex(game, game.findOne("VanBody.png")), drawingIndex(game, decorations[1]));
+  EXPECT_LT(drawingIndex(game, decorations[1]), drawingIndex(game, decorations[2]));
   EXPECT_EQ(decorations[3]->opacity(), 255);
   EXPECT_EQ(decorations[1]->opacity(), 0);
   EXPECT_EQ(decorations[2]->opacity(), 0);
@@ -142,7 +138,8 @@ TEST_P(VanChoice, PutsTheItemOnTheVanWithItsSparklesAndChoosingItAgainOnlyTaps) 
   EXPECT_EQ(picture(c.category), named("Van%d5.png", c.category));
   EXPECT_EQ(decorations[c.category]->opacity(), 255);
   EXPECT_EQ(sparklePoints(), c.points);
-  for (stage::Node* emitter : game.find("toolCompletemakeup.plist")) EXPECT_EQ(emitter->localZOrder(), 100000);
+  for (stage::Node* emitter : game.find("toolCompletemakeup.plist"))
+    EXPECT_EQ(emitter->localZOrder(), 100000);
   std::vector<std::string> effects = game.takeEffects();
   EXPECT_EQ(effects.front(), kTap);
   EXPECT_EQ(countOf(effects, kSparkle), int(c.points.size()));
@@ -199,7 +196,8 @@ TEST_F(VanDecorationTest, ACategoryChangeSlidesThePanelOutAndBackIgnoringTheButt
   }
   game.advance(kSlide - now + kFrame);
   EXPECT_EQ(panel->position(), home);
-  for (int place = 1; place <= 5; ++place) EXPECT_EQ(thumbnailPicture(place), named("VanThumb2%d.png", place));
+  for (int place = 1; place <= 5; ++place)
+    EXPECT_EQ(thumbnailPicture(place), named("VanThumb2%d.png", place));
 
   game.tapNode(*game.findOne("VanBtn3.png"));
   EXPECT_THAT(game.takeEffects(), ElementsAre(kTap)) << "the panel is back: buttons answer again";
