@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/app/globals.h"
 #include "tests/support/activity_scenes.h"
@@ -19,6 +21,26 @@ inline void tapPicture(GameFixture& game, const std::string& picture) {
 inline bool nextShows(GameFixture& game) {
   stage::Node* next = game.findOne("uiNext.png");
   return next && next->scaleX() > 0;
+}
+
+// The activity completes one second from now and not before: the cheer, the falling stars from the
+// window's centre and the Next button. Clears the effects log.
+inline void expectCompletionASecondOn(GameFixture& game) {
+  const auto cheered = [&game] {
+    const std::vector<std::string> effects = game.takeEffects();
+    return std::find(effects.begin(), effects.end(), "cheer 2.mp3") != effects.end();
+  };
+  game.takeEffects();
+  game.advance(1 - 0.05);
+  EXPECT_FALSE(cheered());
+  EXPECT_FALSE(nextShows(game));
+  game.advance(0.1);
+  EXPECT_TRUE(cheered());
+  EXPECT_TRUE(nextShows(game));
+  const std::vector<stage::Node*> stars = game.find("fallingstar.plist");
+  ASSERT_EQ(stars.size(), 1u);
+  EXPECT_EQ(stars.front()->position(), stage::Vec2(512, 384));
+  EXPECT_EQ(stars.front()->localZOrder(), 100);
 }
 
 // Next, the loading screen, and the level after it.

@@ -11,15 +11,14 @@
 #include "game/app/globals.h"
 #include "tests/game/activities/beauty/picker_play.h"
 #include "tests/game/activities/drawing_order.h"
+#include "tests/game/activities/level_play.h"
 #include "tests/support/game_fixture.h"
 
 namespace game::testing {
 namespace {
 
-using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 constexpr int kStand = 3;
 
@@ -37,7 +36,7 @@ class CandyDecorationTest : public ::testing::Test {
   }
   std::string picture(int c) { return pictureOf(*decorations[c]); }
   int opacity(int c) { return decorations[c]->opacity(); }
-  bool completed() { return game.findOne("uiNext.png")->scaleX() > 0; }
+  bool completed() { return nextShows(game); }
   std::vector<stage::Node*> sparkles() { return game.find("toolCompletemakeup.plist"); }
   GameFixture game;
   PickerPlay play{game, "CandyBtn%d.png", "CandyThumb%d%d.png"};
@@ -197,19 +196,9 @@ TEST_F(CandyDecorationTest, CompletesOnceASecondAfterTheFifthCategorysFirstChoic
   play.openCategory(5);
   game.advance(2);
   EXPECT_FALSE(completed());
-  game.takeEffects();
 
   play.tapItem(5);
-  game.advance(1 - 0.05);
-  EXPECT_THAT(game.takeEffects(), Not(Contains(kCheer)));
-  EXPECT_FALSE(completed());
-  game.advance(0.1);
-  EXPECT_THAT(game.takeEffects(), Contains(kCheer));
-  EXPECT_TRUE(completed());
-  stage::Node* stars = game.findOne("fallingstar.plist");
-  ASSERT_NE(stars, nullptr);
-  EXPECT_EQ(stars->position(), stage::Vec2(512, 384));
-  EXPECT_EQ(stars->localZOrder(), 100);
+  expectCompletionASecondOn(game);
 
   // Taking a decoration off and putting it back afterwards sparkles but completes nothing again.
   play.choose(5);

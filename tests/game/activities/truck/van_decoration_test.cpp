@@ -11,16 +11,15 @@
 #include "game/app/globals.h"
 #include "tests/game/activities/beauty/picker_play.h"
 #include "tests/game/activities/drawing_order.h"
+#include "tests/game/activities/level_play.h"
 #include "tests/game/activities/truck/van_panel.h"
 #include "tests/support/game_fixture.h"
 
 namespace game::testing {
 namespace {
 
-using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 // The panel's slide out and back on a category change; the thumbnails reload half-way.
 constexpr double kSlide = 1;
@@ -41,7 +40,7 @@ class VanDecorationTest : public ::testing::Test {
     game.audio().takeCalls();
   }
   std::string picture(int c) { return pictureOf(*decorations[c]); }
-  bool completed() { return game.findOne("uiNext.png")->scaleX() > 0; }
+  bool completed() { return nextShows(game); }
   // The thumbnail in `place` (1 to 5), whatever category's picture it shows.
   stage::Node* thumbnail(int place) {
     for (const auto& node : vanScroll(game)->innerContainer()->children())
@@ -263,18 +262,8 @@ TEST_F(VanDecorationTest, CompletesOnceASecondAfterTheThirdCategory) {
   openCategory(2);
   game.advance(2);
   EXPECT_FALSE(completed());
-  game.takeEffects();
   game.tapNode(*thumbnail(4));
-  game.advance(1 - 0.05);
-  EXPECT_THAT(game.takeEffects(), Not(Contains(kCheer)));
-  EXPECT_FALSE(completed());
-  game.advance(0.1);
-  EXPECT_THAT(game.takeEffects(), Contains(kCheer));
-  EXPECT_TRUE(completed());
-  stage::Node* stars = game.findOne("fallingstar.plist");
-  ASSERT_NE(stars, nullptr);
-  EXPECT_EQ(stars->position(), stage::Vec2(512, 384));
-  EXPECT_EQ(stars->localZOrder(), 100);
+  expectCompletionASecondOn(game);
 
   game.advance(kPressOver);
   choose(5);
