@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kStand = 3;
 
-// Top to bottom the buttons read 1, 3, 4, 2, 5.
+// By category; from the top the buttons read 1, 3, 4, 2, 5.
 constexpr stage::Vec2 kButtonPlaces[] = {{960, 510}, {960, 180}, {960, 400}, {960, 290}, {960, 70}};
 
 // Row c holds the thumbnails of category c + 1.
