@@ -74,7 +74,7 @@ class VanDecorationTest : public ::testing::Test {
   stage::Node* panel = nullptr;
 };
 
-TEST_F(VanDecorationTest, OpensOnTheVanWithItsWheelsAndThePanelAtItsTop) {
+TEST_F(VanDecorationTest, OpensOnTheVanWithCategory3BehindItAndThePanelAtItsTop) {
   EXPECT_EQ(panel->position(), stage::Vec2(941 + iDiffX, 305));
   for (int c = 1; c <= 3; ++c) {
     stage::Node* button = game.findOne(named("VanBtn%d.png", c));
