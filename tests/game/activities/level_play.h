@@ -43,6 +43,18 @@ inline void expectCompletionASecondOn(GameFixture& game) {
   EXPECT_EQ(stars.front()->localZOrder(), 100);
 }
 
+// Leaves the running activity through the back key and the exit popup's Yes, then opens `level` from
+// the level map.
+inline void switchLevel(GameFixture& game, int level) {
+  game.back();
+  tapPicture(game, "ExitYesBtn.png");
+  game.advance(1.5);
+  ASSERT_EQ(game.sceneName(), "LevelScreen");
+  tapPicture(game, "Level" + std::to_string(level) + ".png");
+  game.advance(1.1);
+  EXPECT_EQ(game.sceneName(), activityScene(level));
+}
+
 // Next, the loading screen, and the level after it.
 inline void goOn(GameFixture& game, int nextLevel) {
   constexpr double kLoading = 4;

@@ -96,12 +96,7 @@ TEST(CandyDecorationVisit, AMakeUpOpenedAfterwardsShowsWhatTheCandyLeft) {
   game.advance(0.6);
   PickerPlay play(game, "CandyBtn%d.png", "CandyThumb%d%d.png");
   play.choose(2, 4);
-  game.back();
-  game.tapNode(*game.findOne("ExitYesBtn.png"));
-  game.advance(1.5);
-  ASSERT_EQ(game.sceneName(), "LevelScreen");
-  game.tapNode(*game.findOne("Level2.png"));
-  game.advance(1.1);
+  switchLevel(game, 2);
   ASSERT_EQ(game.sceneName(), "MakeUp");
   // Categories without a choice show nothing; the stand's item and category 6 show item 1.
   for (const char* face : {"MV10.png", "MV24.png", "MV31.png", "MV40.png", "MV50.png", "MV61.png"})
