@@ -85,6 +85,9 @@ struct FormedNames {
 constexpr FormedNames kFormedNames[] = {
     {"MV%d%d.png", 6, 10},
     {"DV%d%d.png", 6, 10},
+    {"Van%d%d.png", 3, 5},
+    {"Candy%d%d.png", 5, 5},
+    {"CandyUp3%d.png", 5},
     {"CSchar%d.png", 3},  // the customers come in an order of the seed's
 };
 

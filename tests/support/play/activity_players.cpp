@@ -18,6 +18,9 @@ constexpr ActivityPlayer kPlayers[] = {
     {"MakeUp", [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kMakeUpScreen, t.makeup); }},
     {"GirlDressup",
      [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kDressupScreen, t.dressup); }},
+    {"VanDecoration", [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kVanScreen, t.van); }},
+    {"CandyDecoration",
+     [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kCandyScreen, t.candy); }},
     {"EatingView", [](ChildScreen& s, const ChildTaste&) { return playServing(s); }},
     {"StandInActivity", [](ChildScreen& s, const ChildTaste&) { return playStandIn(s); }},
 };
@@ -26,7 +29,12 @@ constexpr ActivityPlayer kPlayers[] = {
 
 ChildTaste ChildTaste::forSeed(uint64_t seed) {
   ChildTaste taste;
-  for (int c = 0; c < 6; ++c) taste.makeup[size_t(c)] = int((seed * 7 + uint64_t(c) * 3) % 10) + 1;
+  auto pick = [seed](size_t category, uint64_t items) { return int((seed * 7 + category * 3) % items) + 1; };
+  for (size_t c = 0; c < 6; ++c) {
+    taste.makeup[c] = pick(c, 10);
+    taste.van[c] = pick(c, 5);
+    taste.candy[c] = pick(c, 5);
+  }
   return taste;
 }
 

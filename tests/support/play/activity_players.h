@@ -15,6 +15,8 @@ namespace game::testing {
 struct ChildTaste {
   std::array<int, 6> makeup{3, 3, 3, 3, 3, 3};
   std::array<int, 6> dressup{8, 8, 8, 3, 3, 3};
+  std::array<int, 6> van{2, 5, 3};
+  std::array<int, 6> candy{4, 4, 4, 4, 4};
   // A different taste for each seed, so that runs with other seeds pick other items.
   static ChildTaste forSeed(uint64_t seed);
 };
@@ -33,12 +35,16 @@ struct PickerScreen {
   const char* body;       // format of item i of category c as worn
   // Turns the wardrobe's page where a thumbnail is not on the first one (null: one page).
   const char* nextPage = nullptr;
+  // The panel whose thumbnails scroll, and which slides out and back on a category change (null: none).
+  const char* panel = nullptr;
 };
 extern const PickerScreen kMakeUpScreen;
 extern const PickerScreen kDressupScreen;
+extern const PickerScreen kVanScreen;
+extern const PickerScreen kCandyScreen;
 
-// Picks `items[c - 1]` in each category c in turn (the next item where that one is already worn, since
-// wearing it again may take it off); stops early once the Next button shows.
+// Picks `items[c - 1]` in each category c in turn, or the next item that takes (one already worn may
+// come off when tapped again; one stored before may not count); stops early once the Next button shows.
 bool playPicker(ChildScreen& screen, const PickerScreen& picker, const std::array<int, 6>& items);
 // The pictures `picker` shows worn (formed from its body format), category by category.
 std::vector<std::string> worn(ChildScreen& screen, const char* bodyFormat, int categories, int items);

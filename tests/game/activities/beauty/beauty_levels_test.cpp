@@ -5,28 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "game/app/globals.h"
-#include "tests/support/activity_scenes.h"
+#include "tests/game/activities/level_play.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/play/activity_players.h"
 #include "tests/support/play/fixture_screen.h"
 
 namespace game::testing {
 namespace {
-
-constexpr double kLoading = 4;
-
-// Next, the loading screen, and the level after it.
-void goOn(ChildScreen& screen, int nextLevel) {
-  const auto next = nextButton(screen);
-  ASSERT_TRUE(next);
-  screen.tapNode(*next);
-  screen.wait(0.5);
-  EXPECT_EQ(screen.scene(), "Loading");
-  screen.wait(kLoading);
-  EXPECT_EQ(screen.scene(), activityScene(nextLevel));
-  EXPECT_EQ(ViewNo, nextLevel);
-}
 
 // Each category's third item.
 const std::vector<std::string> kThirdMakeup{"MV13.png", "MV23.png", "MV33.png",
@@ -40,7 +25,7 @@ TEST(BeautyLevels, AChildMakesUpAndDressesTheGirlByTapping) {
   game.advance(0.6);
   ASSERT_TRUE(playPicker(screen, kMakeUpScreen, {3, 3, 3, 3, 3, 3}));
   EXPECT_EQ(worn(screen, kMakeUpScreen.body, 6, 10), kThirdMakeup) << "each category shows its item";
-  goOn(screen, 3);
+  goOn(game, 3);
   if (HasFatalFailure()) return;
 
   game.advance(0.6);
@@ -49,7 +34,7 @@ TEST(BeautyLevels, AChildMakesUpAndDressesTheGirlByTapping) {
   ASSERT_TRUE(playPicker(screen, kDressupScreen, {8, 8, 8, 3, 3, 3}));
   for (const char* wornNow : {"DV28.png", "DV38.png", "DV43.png", "DV53.png", "DV63.png"})
     EXPECT_EQ(game.findOne(wornNow)->opacity(), 255) << wornNow;
-  goOn(screen, 4);
+  goOn(game, 4);
 }
 
 }  // namespace
