@@ -11,7 +11,6 @@
 namespace game {
 namespace {
 
-constexpr stage::Vec2 kParked{999999, 999999};
 constexpr int kButtonZ = 100;
 constexpr int kHintZ = 0;
 constexpr int kPopupZ = 1000;
