@@ -1,6 +1,7 @@
 #include "game/app/scene_navigation.h"
 
 #include "engine/platform/engine.h"
+#include "game/activities/beauty/face_spa.h"
 #include "game/activities/stand_in_activity.h"
 #include "game/app/globals.h"
 #include "game/app/loading.h"
@@ -24,7 +25,7 @@ stage::RefPtr<stage::Scene> activityScene() {
 
 constexpr SceneEntry kScenes[] = {
     {kLevelMapScene, &LevelScreen::createScene},
-    {1, &activityScene<1>},
+    {1, &FaceSpa::createScene},
     {2, &activityScene<2>},
     {3, &activityScene<3>},
     {4, &activityScene<4>},
