@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 
 #include "engine/input/touch.h"
 #include "engine/input/touch_listener.h"
