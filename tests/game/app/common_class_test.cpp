@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,24 @@ TEST_F(Overlay, BackKeyIsDroppedDuringTheFadeToTheLevelMap) {
   EXPECT_EQ(game.sceneName(), "LevelScreen");
 }
 
+TEST_F(Overlay, OnceYesIsTakenNothingOpensAnotherPopup) {
+  game.tapNode(*level());
+  game.advance(0.5);
+  game.takeAdMethods();
+  game.tapNode(*game.findOne("ExitYesBtn.png"));
+  // Still the frame of Yes, before the fade: a back key, the level button and another back key.
+  game.back();
+  game.tap(game.layerToWindow(level()->position()));
+  game.back();
+  EXPECT_EQ(game.find("ExitYesBtn.png").size(), 1u);
+  game.advance(1.2);
+  EXPECT_EQ(game.sceneName(), "LevelScreen");
+  const Methods ads = game.takeAdMethods();
+  EXPECT_EQ(std::count(ads.begin(), ads.end(), "showRectangleBanner"), 0)
+      << "no rectangle banner left over the map";
+  EXPECT_EQ(std::count(ads.begin(), ads.end(), "rectangleBannerHide"), 1);
+}
+
 struct HintRow {
   double at;    // seconds since the spot was tapped
   float along;  // how far from `from` towards `to` the hand stands
@@ -337,7 +356,9 @@ TEST_P(HintHand, FollowsItsModeOverTime) {
     const stage::Vec2 expected = from + (to - from) * row.along;
     EXPECT_NEAR(hand()->position().x, expected.x, 0.01) << "mode " << mode << " at " << row.at;
     EXPECT_NEAR(hand()->position().y, expected.y, 0.01) << "mode " << mode << " at " << row.at;
-    if (row.opacity >= 0) EXPECT_NEAR(hand()->opacity(), row.opacity, 2) << "at " << row.at;
+    if (row.opacity >= 0) {
+      EXPECT_NEAR(hand()->opacity(), row.opacity, 2) << "at " << row.at;
+    }
   }
 }
 
