@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/audio/recording/recording_audio.h"
-#include "engine/scene/particle_emitter.h"
 #include "engine/scene/progress_bar.h"
 #include "game/app/globals.h"
 #include "tests/support/activity_scenes.h"
