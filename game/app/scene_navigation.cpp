@@ -2,6 +2,7 @@
 
 #include "engine/platform/engine.h"
 #include "game/activities/stand_in_activity.h"
+#include "game/activities/truck/truck_cleaning.h"
 #include "game/app/globals.h"
 #include "game/app/loading.h"
 #include "game/menus/level_screen.h"
@@ -27,7 +28,7 @@ constexpr SceneEntry kScenes[] = {
     {1, &activityScene<1>},
     {2, &activityScene<2>},
     {3, &activityScene<3>},
-    {4, &activityScene<4>},
+    {4, &TruckCleaning::createScene},
     {5, &activityScene<5>},
     {6, &activityScene<6>},
     {7, &activityScene<7>},

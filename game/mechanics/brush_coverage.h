@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
+#include "game/app/helpers.h"
 #include "game/mechanics/rubbing_sound.h"
 
 namespace game {

@@ -16,13 +16,18 @@ class AlertPopup : public stage::Layer {
   // Shows the rectangle banner and builds the content; callers use create().
   AlertPopup();
   // Closes the popup as the back key does: the top banner comes back, the rectangle banner goes, no sound.
+  // Once Yes is taken the popup stays until the scene goes.
   void dismiss();
+  // True once Yes was taken: the scene is about to change, and nothing may open over it.
+  bool leaving() const { return leaving_; }
 
  private:
   void addButtons();
   // The buttons' touch events; acts on the release of a button that is not in its press effect.
   void ClickEvent(stage::Button* sender, stage::Button::TouchEventType event);
   void leave();
+
+  bool leaving_ = false;
 };
 
 }  // namespace game

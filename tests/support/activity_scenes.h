@@ -10,7 +10,7 @@ inline constexpr const char* kActivityScenes[] = {
     "StandInActivity",  // 1: face spa
     "StandInActivity",  // 2: make-up
     "StandInActivity",  // 3: dress-up
-    "StandInActivity",  // 4: truck cleaning
+    "TruckCleaning",    // 4: truck cleaning
     "StandInActivity",  // 5: van decoration
     "StandInActivity",  // 6: candy making
     "StandInActivity",  // 7: candy decoration
