@@ -1,6 +1,7 @@
 #include "game/app/scene_navigation.h"
 
 #include "engine/platform/engine.h"
+#include "game/activities/candy/candy_making.h"
 #include "game/activities/stand_in_activity.h"
 #include "game/activities/truck/truck_cleaning.h"
 #include "game/app/globals.h"
@@ -30,7 +31,7 @@ constexpr SceneEntry kScenes[] = {
     {3, &activityScene<3>},
     {4, &TruckCleaning::createScene},
     {5, &activityScene<5>},
-    {6, &activityScene<6>},
+    {6, &CandyMaking::createScene},
     {7, &activityScene<7>},
     {8, &activityScene<8>},
     {kMainScreenScene, &MainScreen::createScene},

@@ -12,7 +12,7 @@ inline constexpr const char* kActivityScenes[] = {
     "StandInActivity",  // 3: dress-up
     "TruckCleaning",    // 4: truck cleaning
     "StandInActivity",  // 5: van decoration
-    "StandInActivity",  // 6: candy making
+    "CandyMaking",      // 6: candy making
     "StandInActivity",  // 7: candy decoration
     "StandInActivity",  // 8: serving the customer
 };
