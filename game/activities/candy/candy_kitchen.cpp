@@ -1,6 +1,7 @@
 #include "game/activities/candy/candy_kitchen.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,20 @@ using stage::Vec2;
 // Which node a sprite of the layout hangs from; its position is in that node's local space.
 enum class Holder { Layer, Stove, Fridge, ProgressFrame, Pan, Tray, ServingPan };
 
-constexpr uint8_t kClear = 0;
 constexpr uint8_t kLocked = 254;
-constexpr Vec2 kNoScale{1, 1};
-constexpr Vec2 kShrunk{0, 0};
-constexpr Vec2 kCentred{0.5f, 0.5f};
+
+// How a sprite of the layout looks at the start.
+struct Look {
+  uint8_t opacity = 255;
+  Vec2 scale{1, 1};
+  bool visible = true;
+  float rotation = 0;
+  Vec2 anchor{0.5f, 0.5f};
+};
+constexpr Look kPlain{};
+constexpr Look kClear{.opacity = 0};
+constexpr Look kShrunk{.scale = {0, 0}};
+constexpr Look kHidden{.visible = false};
 
 // A tool: its picture, where it waits before it slides in and the picture its drag copy shows.
 struct ToolRow {
@@ -63,105 +73,73 @@ struct CandyKitchen::Placement {
   Part part;
   const char* picture;
   Holder holder;
-  Vec2 position = {};
+  std::optional<Vec2> position;  // none: at the holder's centre
+  Look look = kPlain;
   int z = 0;
-  uint8_t opacity = 255;
-  Vec2 scale = kNoScale;
-  bool visible = true;
-  float rotation = 0;
-  Vec2 anchor = kCentred;
-  bool atHolderCentre = false;  // placed at half the holder's content size instead of `position`
 };
 
 namespace {
 
 using Placement = CandyKitchen::Placement;
 using K = CandyKitchen;
+constexpr std::optional<Vec2> kHolderCentre;
 
 // In creation order: later siblings of the same z-order draw above earlier ones.
-const Placement kRoom[] = {
-    {.part = K::kBackground, .picture = "CMbg.png", .holder = Holder::Layer, .atHolderCentre = true},
-    {.part = K::kFinalCandy, .picture = "CMfinalCandy.png", .holder = Holder::Layer, .position = {1967, 308}, .z = 10},
-    {.part = K::kStove, .picture = "CMstove.png", .holder = Holder::Layer, .position = {528, 203}},
-    {.part = K::kFire, .picture = "CMstoveFire.png", .holder = Holder::Stove, .position = {153, 138}, .opacity = kClear},
-    {.part = K::kKnob, .picture = "CMoff.png", .holder = Holder::Stove, .position = {172, 34}},
-    {.part = K::kFridge, .picture = "CMfridge.png", .holder = Holder::Layer, .position = {2283, 319}},
-    {.part = K::kFridgeTray,
-     .picture = "CMfridgeTray.png",
-     .holder = Holder::Fridge,
-     .position = {196, 153},
-     .opacity = kClear,
-     .scale = {0.55f, 0.55f}},
-    {.part = K::kOpenDoor,
-     .picture = "CMfridgeDoor.png",
-     .holder = Holder::Fridge,
-     .position = {343, 169},
-     .opacity = kClear,
-     .scale = {0.25f, 1}},
-    {.part = K::kClosedDoor, .picture = "CMfridgeDoor.png", .holder = Holder::Fridge, .position = {213, 171}},
-    {.part = K::kFrost, .picture = "CMfridgeIce.png", .holder = Holder::Layer, .position = {781, 318}, .opacity = kClear},
+constexpr Placement kRoom[] = {
+    {K::kBackground, "CMbg.png", Holder::Layer, kHolderCentre},
+    {K::kFinalCandy, "CMfinalCandy.png", Holder::Layer, Vec2{1967, 308}, kPlain, 10},
+    {K::kStove, "CMstove.png", Holder::Layer, Vec2{528, 203}},
+    {K::kFire, "CMstoveFire.png", Holder::Stove, Vec2{153, 138}, kClear},
+    {K::kKnob, "CMoff.png", Holder::Stove, Vec2{172, 34}},
+    {K::kFridge, "CMfridge.png", Holder::Layer, Vec2{2283, 319}},
+    {K::kFridgeTray,
+     "CMfridgeTray.png",
+     Holder::Fridge,
+     Vec2{196, 153},
+     {.opacity = 0, .scale = {0.55f, 0.55f}}},
+    {K::kOpenDoor, "CMfridgeDoor.png", Holder::Fridge, Vec2{343, 169}, {.opacity = 0, .scale = {0.25f, 1}}},
+    {K::kClosedDoor, "CMfridgeDoor.png", Holder::Fridge, Vec2{213, 171}},
+    {K::kFrost, "CMfridgeIce.png", Holder::Layer, Vec2{781, 318}, kClear},
 };
 
-const Placement kProgress[] = {
-    {.part = K::kProgressFrame,
-     .picture = "FSPBFrame0.png",
-     .holder = Holder::Layer,
-     .position = {490, 384},
-     .visible = false},
-    {.part = K::kProgressBack, .picture = "FSPBFrame2.png", .holder = Holder::ProgressFrame, .position = {45, 230}},
-};
+// The glass is drawn above the bar, which comes between it and the back.
+constexpr Placement kBarFrame{K::kProgressFrame, "FSPBFrame0.png", Holder::Layer, Vec2{490, 384}, kHidden};
+constexpr Placement kBarBack{K::kProgressBack, "FSPBFrame2.png", Holder::ProgressFrame, Vec2{45, 230}};
+constexpr Placement kBarGlass{K::kProgressGlass, "FSPBFrame1.png", Holder::ProgressFrame, Vec2{45, 230}};
 constexpr const char* kProgressBarPicture = "FSPBFrame3.png";
 constexpr Vec2 kProgressBarPlace{45, 230};
 // The bar fills from the bottom up.
 constexpr Vec2 kProgressBarMidpoint{0, 0};
 constexpr Vec2 kProgressBarRate{0, 1};
-// Drawn above the bar.
-const Placement kGlass{
-    .part = K::kProgressGlass, .picture = "FSPBFrame1.png", .holder = Holder::ProgressFrame, .position = {45, 230}};
 
-const Placement kPanParts[] = {
-    {.part = K::kBoilingCandy, .picture = "CMpanAni1.png", .holder = Holder::Pan, .position = {157, 91}, .opacity = kClear},
-    {.part = K::kWater, .picture = "CMpanWater.png", .holder = Holder::Pan, .opacity = kClear, .atHolderCentre = true},
-    {.part = K::kStirringSpoon, .picture = "CMspoonUse1.png", .holder = Holder::Pan, .position = {272, 163}, .opacity = kClear},
-    {.part = K::kSugarHeap, .picture = "CMsugerPan.png", .holder = Holder::Pan, .position = {167, 112}, .scale = kShrunk},
-    {.part = K::kColourSpot1, .picture = "CMcolo1.png", .holder = Holder::Pan, .position = {116, 116}, .scale = kShrunk},
-    {.part = K::kColourSpot2, .picture = "CMcolo1.png", .holder = Holder::Pan, .position = {196, 91}, .scale = kShrunk},
-    {.part = K::kColourSpot3, .picture = "CMcolo1.png", .holder = Holder::Pan, .position = {156, 81}, .scale = kShrunk},
-    {.part = K::kPourBottle,
-     .picture = "CMcolorBottle1.png",
-     .holder = Holder::Pan,
-     .position = {250, 262},
-     .opacity = kClear,
-     .rotation = -100},
-    {.part = K::kPourStream, .picture = "CMpour.png", .holder = Holder::Pan, .position = {139, 178}, .opacity = kClear},
-    {.part = K::kPouringJug, .picture = "CMwaterJugAni1.png", .holder = Holder::Pan, .position = {261, 242}, .opacity = kClear},
-    {.part = K::kSugarBag, .picture = "CMsugerUse.png", .holder = Holder::Pan, .position = {43, 266}, .opacity = kClear},
-    {.part = K::kSugarDrop,
-     .picture = "CMsugerDrop.png",
-     .holder = Holder::Pan,
-     .position = {162, 248},
-     .scale = kShrunk,
-     .anchor = {0.5f, 1}},
-    {.part = K::kPanFront, .picture = kPanFrontPicture, .holder = Holder::Pan, .atHolderCentre = true},
+constexpr Placement kPanParts[] = {
+    {K::kBoilingCandy, "CMpanAni1.png", Holder::Pan, Vec2{157, 91}, kClear},
+    {K::kWater, "CMpanWater.png", Holder::Pan, kHolderCentre, kClear},
+    {K::kStirringSpoon, "CMspoonUse1.png", Holder::Pan, Vec2{272, 163}, kClear},
+    {K::kSugarHeap, "CMsugerPan.png", Holder::Pan, Vec2{167, 112}, kShrunk},
+    {K::kColourSpot1, "CMcolo1.png", Holder::Pan, Vec2{116, 116}, kShrunk},
+    {K::kColourSpot2, "CMcolo1.png", Holder::Pan, Vec2{196, 91}, kShrunk},
+    {K::kColourSpot3, "CMcolo1.png", Holder::Pan, Vec2{156, 81}, kShrunk},
+    {K::kPourBottle, "CMcolorBottle1.png", Holder::Pan, Vec2{250, 262}, {.opacity = 0, .rotation = -100}},
+    {K::kPourStream, "CMpour.png", Holder::Pan, Vec2{139, 178}, kClear},
+    {K::kPouringJug, "CMwaterJugAni1.png", Holder::Pan, Vec2{261, 242}, kClear},
+    {K::kSugarBag, "CMsugerUse.png", Holder::Pan, Vec2{43, 266}, kClear},
+    {K::kSugarDrop, "CMsugerDrop.png", Holder::Pan, Vec2{162, 248}, {.scale = {0, 0}, .anchor = {0.5f, 1}}},
+    {K::kPanFront, kPanFrontPicture, Holder::Pan, kHolderCentre},
 };
 
-const Placement kTrayCandies[] = {
-    {.part = K::kTrayCandy1, .picture = kTrayCandyPicture, .holder = Holder::Tray, .position = kTrayCupPlaces[0], .opacity = kClear},
-    {.part = K::kTrayCandy2, .picture = kTrayCandyPicture, .holder = Holder::Tray, .position = kTrayCupPlaces[1], .opacity = kClear},
-    {.part = K::kTrayCandy3, .picture = kTrayCandyPicture, .holder = Holder::Tray, .position = kTrayCupPlaces[2], .opacity = kClear},
+constexpr Placement kTrayCandies[] = {
+    {K::kTrayCandy1, kTrayCandyPicture, Holder::Tray, kTrayCupPlaces[0], kClear},
+    {K::kTrayCandy2, kTrayCandyPicture, Holder::Tray, kTrayCupPlaces[1], kClear},
+    {K::kTrayCandy3, kTrayCandyPicture, Holder::Tray, kTrayCupPlaces[2], kClear},
 };
 
-const Placement kServing[] = {
-    {.part = K::kServingPan,
-     .picture = "CMpan.png",
-     .holder = Holder::Layer,
-     .position = {780, 238},
-     .scale = {0.85f, 0.85f},
-     .visible = false},
+constexpr Placement kServing[] = {
+    {K::kServingPan, "CMpan.png", Holder::Layer, Vec2{780, 238}, {.scale = {0.85f, 0.85f}, .visible = false}},
     // Anchored at its bottom edge, so that it sinks into the pan while it is poured out; its height is
     // set once the picture is known.
-    {.part = K::kPanCandy, .picture = kPanCandyPicture, .holder = Holder::ServingPan, .anchor = {0.5f, 0}},
-    {.part = K::kServingPanFront, .picture = kPanFrontPicture, .holder = Holder::ServingPan, .atHolderCentre = true},
+    {K::kPanCandy, kPanCandyPicture, Holder::ServingPan, kPanCandyPlace, {.anchor = {0.5f, 0}}},
+    {K::kServingPanFront, kPanFrontPicture, Holder::ServingPan, kHolderCentre},
 };
 
 Vec2 centreOf(const stage::Node& node) {
@@ -195,13 +173,14 @@ void CandyKitchen::add(stage::Node& layer, const Placement& placement) {
       holder = parts_[kServingPan];
       break;
   }
-  stage::Sprite* sprite = createSprite(holder, placement.picture, placement.position, placement.z);
-  if (placement.atHolderCentre) sprite->setPosition(centreOf(*holder));
-  sprite->setAnchorPoint(placement.anchor);
-  sprite->setOpacity(placement.opacity);
-  sprite->setScale(placement.scale.x, placement.scale.y);
-  sprite->setRotation(placement.rotation);
-  sprite->setVisible(placement.visible);
+  const Look& look = placement.look;
+  stage::Sprite* sprite =
+      createSprite(holder, placement.picture, placement.position.value_or(centreOf(*holder)), placement.z);
+  sprite->setAnchorPoint(look.anchor);
+  sprite->setOpacity(look.opacity);
+  sprite->setScale(look.scale.x, look.scale.y);
+  sprite->setRotation(look.rotation);
+  sprite->setVisible(look.visible);
   parts_[placement.part] = sprite;
 }
 
@@ -212,14 +191,15 @@ void CandyKitchen::addRoom(stage::Node& layer) {
 }
 
 void CandyKitchen::addTools(stage::Node& layer) {
-  for (const Placement& placement : kProgress) add(layer, placement);
+  add(layer, kBarFrame);
+  add(layer, kBarBack);
   auto bar = stage::ProgressBar::create(stage::Sprite::create(kProgressBarPicture));
   bar->setMidpoint(kProgressBarMidpoint);
   bar->setBarChangeRate(kProgressBarRate);
   bar->setPosition(kProgressBarPlace);
   parts_[kProgressFrame]->addChild(bar);
   progressBar_ = bar.get();
-  add(layer, kGlass);
+  add(layer, kBarGlass);
 
   for (int32_t number = 0; number < kTray; ++number) addTool(layer, number);
   tools_[kPan]->setOpacity(kLocked);

@@ -27,7 +27,6 @@ class CandyKitchen {
     kTray = 10,
   };
   static constexpr int kToolCount = 11;
-  static constexpr int kColourSpots = 3;
   static constexpr int kTrayCups = 3;
 
   // The sprites that play a part, by role.

@@ -22,8 +22,9 @@ using K = CandyKitchen;
 
 constexpr int kOverlayZ = 100;
 constexpr int kOverlayTag = 555;
-constexpr uint8_t kFresh = 255;  // a tool that can be picked, a copy not yet used, the stove off, the door shut
-constexpr uint8_t kUsed = 254;   // looks the same: locked, used, the stove on, the fridge open
+constexpr uint8_t kFresh =
+    255;  // a tool that can be picked, a copy not yet used, the stove off, the door shut
+constexpr uint8_t kUsed = 254;  // looks the same: locked, used, the stove on, the fridge open
 constexpr uint8_t kClear = 0;
 constexpr int32_t kTapHint = 0;
 constexpr int32_t kDragHint = 1;
@@ -39,9 +40,9 @@ struct Carry {
   Drop drop;
 };
 constexpr Carry kCarries[K::kToolCount] = {
-    {{0, 60}, Drop::Wipe},          {{0, 20}, Drop::Pour},      {{0, 20}, Drop::Pour},
-    {{0, 20}, Drop::Pour},          {{0, 20}, Drop::Pour},      {{0, 20}, Drop::Pour},
-    {{0, 20}, Drop::Pour},          {{0, 20}, Drop::Pour},      {{0, 20}, Drop::Pour},
+    {{0, 60}, Drop::Wipe},           {{0, 20}, Drop::Pour},       {{0, 20}, Drop::Pour},
+    {{0, 20}, Drop::Pour},           {{0, 20}, Drop::Pour},       {{0, 20}, Drop::Pour},
+    {{0, 20}, Drop::Pour},           {{0, 20}, Drop::Pour},       {{0, 20}, Drop::Pour},
     {{-100, 100}, Drop::ServingPan}, {{-100, 100}, Drop::Fridge},
 };
 // A picked tool's copy shows this far above the finger until the first move.
@@ -215,7 +216,8 @@ void CandyMaking::pickTool(Vec2 point) {
   if (selectedTool_ != kNoTool) return;
   for (int32_t number = 0; number < K::kToolCount; ++number) {
     stage::Sprite* tool = kitchen_.tool(number);
-    if (!tool->boundingBox().containsPoint(point) || tool->opacity() != kFresh || !tool->isVisible()) continue;
+    if (!tool->boundingBox().containsPoint(point) || tool->opacity() != kFresh || !tool->isVisible())
+      continue;
     overlay_->hideHint();
     tapSound();
     selectedTool_ = number;
@@ -261,9 +263,9 @@ void CandyMaking::flyHome() {
   effect_.stop();
   touchStop(*this, *touches_, kTouchRest);
   const int32_t tool = std::exchange(selectedTool_, kNoTool);
-  kitchen_.copy(tool)->runAction(stage::sequence(
-      {stage::moveTo(kReturnFlight, kitchen_.home(tool)), stage::place(kParked),
-       stage::callback([this, tool] { kitchen_.tool(tool)->setVisible(true); })}));
+  kitchen_.copy(tool)->runAction(
+      stage::sequence({stage::moveTo(kReturnFlight, kitchen_.home(tool)), stage::place(kParked),
+                       stage::callback([this, tool] { kitchen_.tool(tool)->setVisible(true); })}));
 }
 
 void CandyMaking::pour(int32_t tool) {
@@ -283,9 +285,15 @@ void CandyMaking::pour(int32_t tool) {
 }
 
 void CandyMaking::slideIn(int32_t tool, std::function<void()> then) {
-  std::vector<stage::RefPtr<stage::Action>> steps = {stage::wait(kSlideDelay), stage::moveBy(kSlideTime, kSlide)};
+  std::vector<stage::RefPtr<stage::Action>> steps = {stage::wait(kSlideDelay),
+                                                     stage::moveBy(kSlideTime, kSlide)};
   if (then) steps.push_back(stage::callback(std::move(then)));
   kitchen_.tool(tool)->runAction(stage::sequence(std::move(steps)));
+}
+
+void CandyMaking::slideOut(int32_t tool) {
+  kitchen_.tool(tool)->runAction(
+      stage::sequence({stage::wait(kSlideDelay), stage::moveBy(kSlideTime, -kSlide)}));
 }
 
 void CandyMaking::slideAway(int32_t tool, Vec2 from) {
@@ -315,7 +323,8 @@ void CandyMaking::pourWater() {
   effect_.keep(loop("pour_water.mp3"));
   stage::Sprite* jug = kitchen_[K::kPouringJug];
   jug->setOpacity(kFresh);
-  jug->runAction(stage::animate({std::begin(kPouringJugFrames), std::end(kPouringJugFrames)}, kPouringJugFrame));
+  jug->runAction(
+      stage::animate({std::begin(kPouringJugFrames), std::end(kPouringJugFrames)}, kPouringJugFrame));
   kitchen_[K::kWater]->runAction(stage::sequence({
       stage::wait(kWaterDelay),
       stage::fadeIn(kWaterFill),
@@ -361,7 +370,8 @@ void CandyMaking::pourSugar() {
 
 void CandyMaking::pourColour(int32_t bottle) {
   ++colourCount_;
-  for (int32_t other = K::kFirstBottle; other <= K::kLastBottle; ++other) kitchen_.tool(other)->setOpacity(kUsed);
+  for (int32_t other = K::kFirstBottle; other <= K::kLastBottle; ++other)
+    kitchen_.tool(other)->setOpacity(kUsed);
   const int colour = bottle - K::kFirstBottle + 1;
   stage::Sprite* spot = kitchen_[K::Part(K::kColourSpot1 + colourCount_ - 1)];
   spot->setTexture(numbered("CMcolo%d.png", colour));
@@ -372,8 +382,8 @@ void CandyMaking::pourColour(int32_t bottle) {
   pourBottle->setOpacity(kFresh);
   stream->setOpacity(kFresh);
   effect_.keep(loop("pour.mp3"));
-  auto grow = stage::sequence(
-      {stage::wait(kSpotGrowthPause), stage::callback([spot] { spot->setScale(spot->scaleX() + kSpotGrowth); })});
+  auto grow = stage::sequence({stage::wait(kSpotGrowthPause),
+                               stage::callback([spot] { spot->setScale(spot->scaleX() + kSpotGrowth); })});
   pourBottle->runAction(stage::sequence(
       {stage::repeat(grow, kSpotGrowths), stage::callback([this, bottle] { colourPoured(bottle); })}));
 }
@@ -386,25 +396,22 @@ void CandyMaking::colourPoured(int32_t bottle) {
   kitchen_[K::kPourStream]->setOpacity(kClear);
   stage::Sprite* copy = kitchen_.copy(bottle);
   copy->setPosition(pourBottle->position());
-  copy->runAction(stage::sequence({
-      stage::moveTo(kBottleHome, kitchen_.tool(bottle)->position()),
-      stage::place(kParked),
-      stage::callback([this] {
-        for (int32_t other = K::kFirstBottle; other <= K::kLastBottle; ++other) {
-          stage::Sprite* tool = kitchen_.tool(other);
-          if (colourCount_ == kColoursToPour) {
-            tool->runAction(stage::sequence({stage::wait(kSlideDelay), stage::moveBy(kSlideTime, -kSlide)}));
-          } else {
-            tool->setOpacity(kFresh);
-            tool->setVisible(true);
-          }
-        }
-        if (colourCount_ != kColoursToPour) return;
-        runAction(stage::sequence({stage::wait(kStepPause), stage::callback([this] {
-                                     slideIn(K::kSpoon, [this] { showDragHint(K::kSpoon, kPourPoint); });
-                                   })}));
-      }),
-  }));
+  copy->runAction(stage::sequence({stage::moveTo(kBottleHome, kitchen_.tool(bottle)->position()),
+                                   stage::place(kParked), stage::callback([this] { bottlesBack(); })}));
+}
+
+void CandyMaking::bottlesBack() {
+  if (colourCount_ < kColoursToPour) {
+    for (int32_t bottle = K::kFirstBottle; bottle <= K::kLastBottle; ++bottle) {
+      kitchen_.tool(bottle)->setOpacity(kFresh);
+      kitchen_.tool(bottle)->setVisible(true);
+    }
+    return;
+  }
+  for (int32_t bottle = K::kFirstBottle; bottle <= K::kLastBottle; ++bottle) slideOut(bottle);
+  runAction(stage::sequence({stage::wait(kStepPause), stage::callback([this] {
+                               slideIn(K::kSpoon, [this] { showDragHint(K::kSpoon, kPourPoint); });
+                             })}));
 }
 
 void CandyMaking::stir() {
@@ -535,7 +542,8 @@ void CandyMaking::towelHome() {
   stage::Sprite* towel = kitchen_.tool(K::kTowel);
   towel->setOpacity(kUsed);
   towel->setVisible(true);
-  towel->runAction(stage::sequence({stage::moveBy(kSlideTime, -kSlide), stage::callback([this] { viewComplete(); })}));
+  towel->runAction(
+      stage::sequence({stage::moveBy(kSlideTime, -kSlide), stage::callback([this] { viewComplete(); })}));
 }
 
 void CandyMaking::viewComplete() {
@@ -553,8 +561,8 @@ void CandyMaking::viewComplete() {
     finalCandy->runAction(stage::sequence(
         {stage::moveBy(kCandyArrival, -kSlide), stage::wait(kCandyPause), stage::callback(celebrate)}));
   };
-  kitchen_[K::kFridge]->runAction(
-      stage::sequence({stage::moveBy(kFridgeLeaving, kSlide), stage::wait(kCandyPause), stage::callback(candyArrives)}));
+  kitchen_[K::kFridge]->runAction(stage::sequence(
+      {stage::moveBy(kFridgeLeaving, kSlide), stage::wait(kCandyPause), stage::callback(candyArrives)}));
 }
 
 }  // namespace game

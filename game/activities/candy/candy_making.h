@@ -28,8 +28,6 @@ class CandyMaking : public stage::Layer {
   CandyMaking();
 
  private:
-  using Tool = CandyKitchen::Tool;
-
   void listen();
   bool touchBegan(const stage::Touch& touch);
   void touchMoved(const stage::Touch& touch);
@@ -47,6 +45,8 @@ class CandyMaking : public stage::Layer {
   void pourSugar();
   void pourColour(int32_t bottle);
   void colourPoured(int32_t bottle);
+  // Fewer than three colours in: the bottles answer again; otherwise they leave and the spoon comes.
+  void bottlesBack();
   void stir();
   void switchStoveOff();
   void setPanDown();
@@ -61,6 +61,8 @@ class CandyMaking : public stage::Layer {
 
   // A tool slides onto the screen after a short wait; `then` runs once it is home.
   void slideIn(int32_t tool, std::function<void()> then = {});
+  // A tool slides off the screen to the left after a short wait.
+  void slideOut(int32_t tool);
   // A used tool's copy shows at `from` (its pouring sprite's place in the pan) and slides away.
   void slideAway(int32_t tool, stage::Vec2 from);
   void showDragHint(int32_t tool, stage::Vec2 to);

@@ -50,7 +50,8 @@ int worstDifference(const Frame& a, const Frame& b, const std::vector<Point>& wh
   int worst = 0;
   for (Point p : where) {
     const Color4B m = a.at(p), n = b.at(p);
-    worst = std::max({worst, std::abs(m.r - n.r), std::abs(m.g - n.g), std::abs(m.b - n.b), std::abs(m.a - n.a)});
+    worst =
+        std::max({worst, std::abs(m.r - n.r), std::abs(m.g - n.g), std::abs(m.b - n.b), std::abs(m.a - n.a)});
   }
   return worst;
 }
@@ -133,8 +134,9 @@ TEST_P(FrostPixels, BakedUnchangedErasedWhereTheTowelPassedAndClearAtTheEnd) {
   EXPECT_LE(worstDifference(bare, rubbed, pixelsIn(680, kRow - 8, 880, kRow + 8)), kSameLook)
       << "erased where the towel passed";
   for (float bottom : {kFrostBottom + 5, kFrostTop - 25}) {
-    EXPECT_LE(worstDifference(frosted, rubbed, pixelsIn(kFrostLeft + 20, bottom, kFrostRight - 20, bottom + 20)),
-              kSameLook)
+    EXPECT_LE(
+        worstDifference(frosted, rubbed, pixelsIn(kFrostLeft + 20, bottom, kFrostRight - 20, bottom + 20)),
+        kSameLook)
         << "frost away from the path stays, rows from " << bottom;
   }
 

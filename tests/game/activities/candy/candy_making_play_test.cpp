@@ -7,6 +7,7 @@
 
 #include "engine/base/rect.h"
 #include "game/app/globals.h"
+#include "tests/game/activities/candy/kitchen_walk.h"
 #include "tests/support/activity_scenes.h"
 #include "tests/support/game_fixture.h"
 
@@ -17,8 +18,6 @@ namespace game::testing {
 namespace {
 
 using stage::Vec2;
-
-constexpr double kFrame = 1.0 / 60;
 
 bool onTheGlass(Vec2 p) { return p.x >= 0 && p.x <= 1024 && p.y >= 0 && p.y <= 768; }
 
@@ -142,11 +141,7 @@ class Child {
   }
 
   bool advanceUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += kFrame) {
-      if (done()) return true;
-      game.frames(1);
-    }
-    return done();
+    return testing::advanceUntil(game, done, seconds);
   }
 
   GameFixture game;
@@ -165,21 +160,21 @@ TEST(CandyMakingPlay, AChildPlaysLevel6FromTheMapToTheNextLevel) {
   ASSERT_TRUE(child.advanceUntil([&] { return child.game.sceneName() == "CandyMaking"; }, 2));
   GameFixture& game = child.game;
 
-  child.followTap();                                     // the stove on
-  const Vec2 pan = child.followDrag("CMjug.png");        // water
-  child.followDrag("CMsuger.png");                       // sugar
-  game.advance(5);                                       // the bottles come without a hint
+  child.followTap();                               // the stove on
+  const Vec2 pan = child.followDrag("CMjug.png");  // water
+  child.followDrag("CMsuger.png");                 // sugar
+  game.advance(5);                                 // the bottles come without a hint
   for (int bottle : {2, 4, 5}) {
     const std::string picture = "CMcolorBottle" + std::to_string(bottle) + ".png";
     child.drag(child.onScreen(picture), picture, pan);
     game.advance(4.5);
   }
-  child.followDrag("CMspoonUse.png");                    // stirring
-  child.followTap();                                     // the stove off
-  child.followDrag("CMpan.png");                         // the pan to its serving place, which pours
-  child.followTap();                                     // the fridge opens
-  child.followDrag("CMtray.png");                        // the tray in
-  child.followTap();                                     // the door shut
+  child.followDrag("CMspoonUse.png");  // stirring
+  child.followTap();                   // the stove off
+  child.followDrag("CMpan.png");       // the pan to its serving place, which pours
+  child.followTap();                   // the fridge opens
+  child.followDrag("CMtray.png");      // the tray in
+  child.followTap();                   // the door shut
   const Child::Hint towel = child.awaitHint();
   ASSERT_TRUE(child.scrub(towel.from, "CMtowelUse.png", "CMfridge.png")) << "the frost never came off";
 

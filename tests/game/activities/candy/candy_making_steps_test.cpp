@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Kitchen& k) { return k.tool("CMjug.png")->position() == Vec2(204, 260); }},
         TimingCase{"WaterStops", Stage::Jug, 3.5, [](Kitchen& k) { return stopped(k, "pour_water.mp3"); }},
         TimingCase{"SugarHint", Stage::Jug, 5.8, hintShown},
-        TimingCase{"SecondSugarDrop", Stage::Sugar, 1.2, [](Kitchen& k) { return timesPlayed(k, "drop.mp3") == 2; }},
+        TimingCase{"SecondSugarDrop", Stage::Sugar, 1.2,
+                   [](Kitchen& k) { return timesPlayed(k, "drop.mp3") == 2; }},
         TimingCase{"HeapHalf", Stage::Sugar, 1.2,
                    [](Kitchen& k) { return k.game.findOne("CMsugerPan.png")->scaleX() == 0.5f; }},
         TimingCase{"HeapFull", Stage::Sugar, 2.4,
@@ -112,15 +113,17 @@ TEST(CandyMakingSounds, EachPourLoopsUntilItsOwnIdIsStoppedAndNothingLoopsAtTheE
   for (const AudioCall& start : calls) {
     if (start.op != AudioOp::Effect || !start.loop) continue;
     loops.push_back(start.name);
-    const auto stop = std::find_if(calls.begin(), calls.end(),
-                                   [&](const AudioCall& c) { return c.op == AudioOp::Stop && c.id == start.id; });
+    const auto stop = std::find_if(calls.begin(), calls.end(), [&](const AudioCall& c) {
+      return c.op == AudioOp::Stop && c.id == start.id;
+    });
     ASSERT_NE(stop, calls.end()) << start.name << " still loops";
     EXPECT_NEAR(stop->t - start.t, start.name == "pour_water.mp3" ? 3.5 : 4, 1e-6) << start.name;
   }
   const std::vector<std::string> expected = {"pour_water.mp3", "pour.mp3", "pour.mp3", "pour.mp3"};
   EXPECT_EQ(loops, expected);
-  EXPECT_FALSE(std::any_of(calls.begin(), calls.end(), [](const AudioCall& c) { return c.op == AudioOp::StopAll; }))
-      << "each pour is stopped by its own id";
+  EXPECT_FALSE(std::any_of(calls.begin(), calls.end(), [](const AudioCall& c) {
+    return c.op == AudioOp::StopAll;
+  })) << "each pour is stopped by its own id";
 }
 
 TEST(CandyMakingWipe, TheDoubledCheckpointNeedsTwoMovesAndTheSecondCompletes) {
@@ -133,13 +136,16 @@ TEST(CandyMakingWipe, TheDoubledCheckpointNeedsTwoMovesAndTheSecondCompletes) {
   ASSERT_EQ(doubled, kFrostCheckpoints[24]);
   kitchen.effects();
   kitchen.move(doubled - kPickLift);
-  EXPECT_TRUE(std::ranges::count(kitchen.effects(), std::string("PARTICLE1.mp3")) == 0) << "one of the two is left";
+  EXPECT_TRUE(std::ranges::count(kitchen.effects(), std::string("PARTICLE1.mp3")) == 0)
+      << "one of the two is left";
   EXPECT_PRED2(closeTo, kitchen.copy("CMtowel.png")->position(), doubled);
 
   kitchen.move(doubled - kPickLift);
-  EXPECT_EQ(std::ranges::count(kitchen.effects(), std::string("PARTICLE1.mp3")), 1) << "the 24th strike completes";
+  EXPECT_EQ(std::ranges::count(kitchen.effects(), std::string("PARTICLE1.mp3")), 1)
+      << "the 24th strike completes";
   kitchen.move(doubled - kPickLift + Vec2{40, 0});
-  EXPECT_FALSE(closeTo(kitchen.copy("CMtowel.png")->position(), doubled + Vec2{40, 0})) << "the towel has been let go";
+  EXPECT_FALSE(closeTo(kitchen.copy("CMtowel.png")->position(), doubled + Vec2{40, 0}))
+      << "the towel has been let go";
 }
 
 TEST(CandyMakingFinish, TheTowelLeavesThenTheFridgeAndTheFinishedCandyArrives) {

@@ -43,6 +43,15 @@ inline constexpr stage::Vec2 kFrostCheckpoints[] = {
     {859, 223}, {624, 351}, {692, 323}, {692, 323}, {640, 281},
 };
 
+// Frames pass until `done` holds; false if it does not within `seconds`.
+inline bool advanceUntil(GameFixture& game, const std::function<bool()>& done, double seconds) {
+  for (double t = 0; t < seconds; t += kFrame) {
+    if (done()) return true;
+    game.frames(1);
+  }
+  return done();
+}
+
 // Points that went through a touch (window coordinates and back into the scaled layer) come out a
 // rounding away from where they were aimed.
 inline bool closeTo(stage::Vec2 a, stage::Vec2 b) { return a.distance(b) < 0.01f; }
@@ -74,9 +83,10 @@ struct StageStep {
   double settle;
 };
 inline constexpr StageStep kStageSteps[] = {
-    {Stage::Opened, 1},   {Stage::Knob, 1.3}, {Stage::Jug, 5.8},     {Stage::Sugar, 4.7},  {Stage::Colour1, 4.3},
-    {Stage::Colour2, 4.3}, {Stage::Colour3, 6.6}, {Stage::Spoon, 5}, {Stage::StoveOff, 0}, {Stage::Pan, 8.4},
-    {Stage::Fridge, 0},   {Stage::Tray, 0},   {Stage::Door, 8.3},    {Stage::Towel, 5.3},
+    {Stage::Opened, 1},    {Stage::Knob, 1.3},    {Stage::Jug, 5.8},     {Stage::Sugar, 4.7},
+    {Stage::Colour1, 4.3}, {Stage::Colour2, 4.3}, {Stage::Colour3, 6.6}, {Stage::Spoon, 5},
+    {Stage::StoveOff, 0},  {Stage::Pan, 8.4},     {Stage::Fridge, 0},    {Stage::Tray, 0},
+    {Stage::Door, 8.3},    {Stage::Towel, 5.3},
 };
 
 // The kitchen opened from the level map; `pack`, when given, lies over the placeholder pack.
@@ -206,13 +216,8 @@ class Kitchen {
     if (lift) up(finger);
   }
 
-  // Frames pass until `done` holds; false if it does not within `seconds`.
   bool advanceUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += kFrame) {
-      if (done()) return true;
-      game.frames(1);
-    }
-    return done();
+    return testing::advanceUntil(game, done, seconds);
   }
 
   GameFixture game;
