@@ -18,8 +18,6 @@ class AlertPopup : public stage::Layer {
   // Closes the popup as the back key does: the top banner comes back, the rectangle banner goes, no sound.
   // Once Yes is taken the popup stays until the scene goes.
   void dismiss();
-  // True once Yes was taken: the scene is about to change, and nothing may open over it.
-  bool leaving() const { return leaving_; }
 
  private:
   void addButtons();
@@ -27,6 +25,7 @@ class AlertPopup : public stage::Layer {
   void ClickEvent(stage::Button* sender, stage::Button::TouchEventType event);
   void leave();
 
+  // Once Yes is taken the scene is about to change: nothing closes the popup or opens another.
   bool leaving_ = false;
 };
 

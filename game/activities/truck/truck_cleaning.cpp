@@ -4,6 +4,7 @@
 #include "engine/platform/engine.h"
 #include "engine/scene/particle_emitter.h"
 #include "game/activities/truck/truck_popup.h"
+#include "game/activities/truck/truck_tools.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
 #include "game/mechanics/completion_burst.h"
@@ -12,6 +13,7 @@
 namespace game {
 namespace {
 
+using namespace truck;
 using stage::Vec2;
 
 struct Placement {
@@ -75,14 +77,8 @@ constexpr PanelTool kTools[TruckCleaning::kToolCount] = {
     {"TCtool3.png", {-1391, 417}, 0.7f, -45, {-20, 0}, {-55, -55}},
 };
 constexpr Placement kPanel{"TCtoolButton.png", {-1408, 403}};
-// The panel and its tools slide this far onto the screen and back.
-constexpr Vec2 kSlide{1500, 0};
-constexpr double kSlideTime = 1;
-constexpr double kFirstSlideDelay = 0.3;
 // A tool taken from the panel shows this far above the finger.
 constexpr Vec2 kPickLift{0, 60};
-constexpr double kReturnTime = 0.25;
-constexpr double kTouchRest = 0.25;
 
 constexpr Vec2 kSpongeHintFrom{354, 276};
 constexpr Vec2 kSpongeHintTo{972, 287};
@@ -108,22 +104,9 @@ constexpr stage::Rect kPopupSpot{485, 110, 100, 100};
 constexpr Vec2 kPopupHint{522, 146};
 constexpr int kRepairZ = 10;
 
-constexpr int kOverlayZ = 100;
-constexpr int kOverlayTag = 555;
-constexpr uint8_t kActive = 255;
-constexpr uint8_t kDone = 254;
 constexpr int kBubblesZ = -1;
 constexpr double kCompletionDelay = 2;
 constexpr int kStarsZ = 100;
-
-// The shown sprite whose box holds the point and that is still to use, or -1.
-int toolAt(const std::array<stage::Sprite*, TruckCleaning::kToolCount>& tools, Vec2 point) {
-  for (int i = 0; i < TruckCleaning::kToolCount; ++i) {
-    const stage::Sprite* tool = tools[i];
-    if (tool->boundingBox().containsPoint(point) && tool->opacity() == kActive && tool->isVisible()) return i;
-  }
-  return -1;
-}
 
 }  // namespace
 
@@ -243,24 +226,10 @@ void TruckCleaning::showToolHint(int32_t tool) {
     overlay_->showHint(kSpongeHintFrom, kSpongeHintTo, kThereAndBackHint);
     return;
   }
-  const int target = tool == kHammer ? firstHammerTarget() : firstWipeSpot();
+  const int target = tool == kHammer ? firstToDo(hammerTargets_) : firstToDo(wipeSpots_);
   if (target < 0) return;
   const stage::Sprite* sprite = tool == kHammer ? hammerTargets_[target] : wipeSpots_[target];
   overlay_->showHint(sprite->position(), {}, kTapHint);
-}
-
-int TruckCleaning::firstHammerTarget() const {
-  for (int i = 0; i < kHammerTargetCount; ++i) {
-    if (hammerTargets_[i]->opacity() == kActive) return i;
-  }
-  return -1;
-}
-
-int TruckCleaning::firstWipeSpot() const {
-  for (int i = 0; i < kWipeSpotCount; ++i) {
-    if (wipeSpots_[i]->opacity() == kActive) return i;
-  }
-  return -1;
 }
 
 void TruckCleaning::touchMoved(const stage::Touch& touch) {
@@ -273,10 +242,10 @@ void TruckCleaning::touchMoved(const stage::Touch& touch) {
       rub(point);
       break;
     case kHammer:
-      aimHammer(point);
+      aimHammer();
       break;
     case kCloth:
-      aimCloth(point);
+      aimCloth();
       break;
     default:
       break;
@@ -294,15 +263,9 @@ void TruckCleaning::spongeHome() {
   retireTool(kSponge, [this] { bringTool(kHammer); });
 }
 
-void TruckCleaning::aimHammer(Vec2) {
-  const stage::Rect box = brush_->brushBox()->boundingBox();
-  for (int i = 0; i < kHammerTargetCount; ++i) {
-    const stage::Sprite* target = hammerTargets_[i];
-    if (target->boundingBox().intersectsRect(box) && target->opacity() == kActive) {
-      hammerTap(i);
-      return;
-    }
-  }
+void TruckCleaning::aimHammer() {
+  const int target = targetMeeting(hammerTargets_, brush_->brushBox()->boundingBox());
+  if (target >= 0) hammerTap(target);
 }
 
 void TruckCleaning::hammerTap(int target) {
@@ -350,15 +313,9 @@ void TruckCleaning::hammerHome() {
   retireTool(kHammer, [this] { bringTool(kCloth); });
 }
 
-void TruckCleaning::aimCloth(Vec2) {
-  const stage::Rect box = brush_->brushBox()->boundingBox();
-  for (int i = 0; i < kWipeSpotCount; ++i) {
-    const stage::Sprite* spot = wipeSpots_[i];
-    if (spot->boundingBox().intersectsRect(box) && spot->opacity() == kActive) {
-      wipe(i);
-      return;
-    }
-  }
+void TruckCleaning::aimCloth() {
+  const int spot = targetMeeting(wipeSpots_, brush_->brushBox()->boundingBox());
+  if (spot >= 0) wipe(spot);
 }
 
 void TruckCleaning::wipe(int spot) {

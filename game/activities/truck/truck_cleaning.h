@@ -51,11 +51,11 @@ class TruckCleaning : public stage::Layer {
   void showToolHint(int32_t tool);
 
   void rub(stage::Vec2 point);
-  void aimHammer(stage::Vec2 point);
+  void aimHammer();
   void hammerTap(int target);
   void hammerBlow(int target);
   void hammerHome();
-  void aimCloth(stage::Vec2 point);
+  void aimCloth();
   void wipe(int spot);
   void wiped(int spot);
   void clothHome();
@@ -64,9 +64,6 @@ class TruckCleaning : public stage::Layer {
   void retireTool(int32_t tool, std::function<void()> then);
   // The next tool slides in with the panel.
   void bringTool(int32_t tool);
-  // The first still-to-do target of a tool's list, or -1.
-  int firstHammerTarget() const;
-  int firstWipeSpot() const;
 
   CommonClass* overlay_ = nullptr;
   stage::Sprite* truck_ = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/action/actions.h"
 #include "engine/platform/engine.h"
 #include "game/activities/truck/truck_cleaning.h"
+#include "game/activities/truck/truck_tools.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
 #include "game/mechanics/completion_burst.h"
@@ -14,6 +15,7 @@
 namespace game {
 namespace {
 
+using namespace truck;
 using stage::Vec2;
 
 constexpr Vec2 kCentre{512, 384};
@@ -53,13 +55,8 @@ constexpr PopupTool kTools[TruckPopup::kToolCount] = {
     {"TCPtool1.png", "TCPtool1.png", {-1199, 295}, "NailCutter.mp3", 1.0},
     {"TCPtool2.png", "TCPtool21.png", {-1171, 344}, "Mask Spread.mp3", 1.1},
 };
-constexpr Vec2 kSlide{1500, 0};
-constexpr double kSlideTime = 1;
-constexpr double kFirstSlideDelay = 0.3;
 // The tool in the hand and the brush box stand this far above the finger.
 constexpr Vec2 kLift{0, 60};
-constexpr double kReturnTime = 0.25;
-constexpr double kTouchRest = 0.25;
 
 // After the last scratch the cover waits, fades, sparkles and waits again before the popup goes.
 constexpr double kCoverRest = 1;
@@ -67,11 +64,6 @@ constexpr double kCoverFade = 1;
 constexpr double kCloseRest = 1;
 // How often a close held up by an open exit popup looks again.
 constexpr double kExitPopupRecheck = 0.1;
-
-constexpr int kOverlayZ = 100;
-constexpr int kOverlayTag = 555;
-constexpr uint8_t kActive = 255;
-constexpr uint8_t kDone = 254;
 
 }  // namespace
 
@@ -134,16 +126,12 @@ bool TruckPopup::touchBegan(const stage::Touch& touch) {
   const Vec2 point = convertToNodeSpace(touch.location);
   brush_->beginStroke(point);
   if (overlay_->exitPopupOpen()) return true;
-  for (int i = 0; i < kToolCount; ++i) {
-    stage::Sprite* tool = panelTools_[i];
-    if (tool->boundingBox().containsPoint(point) && tool->opacity() == kActive && tool->isVisible()) {
-      tapSound();
-      tool_ = i;
-      tool->setVisible(false);
-      inHand_[i]->setPosition(point + kLift);
-      break;
-    }
-  }
+  const int tool = toolAt(panelTools_, point);
+  if (tool < 0) return true;
+  tapSound();
+  tool_ = tool;
+  panelTools_[tool]->setVisible(false);
+  inHand_[tool]->setPosition(point + kLift);
   return true;
 }
 
