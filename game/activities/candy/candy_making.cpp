@@ -8,10 +8,10 @@
 #include "engine/action/animate.h"
 #include "engine/action/progress_to.h"
 #include "engine/platform/engine.h"
-#include "engine/scene/particle_emitter.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
 #include "game/mechanics/completion_burst.h"
+#include "game/mechanics/finale.h"
 #include "game/mechanics/touch_stop.h"
 
 namespace game {
@@ -137,7 +137,6 @@ constexpr double kRubPace = 0.75;
 constexpr double kFridgeLeaving = 1;
 constexpr double kCandyPause = 1;
 constexpr double kCandyArrival = 1;
-constexpr int kStarsZ = 100;
 
 std::string numbered(const char* format, int number) {
   char name[64];
@@ -548,18 +547,9 @@ void CandyMaking::towelHome() {
 
 void CandyMaking::viewComplete() {
   stage::Sprite* finalCandy = kitchen_[K::kFinalCandy];
-  auto celebrate = [this] {
-    overlay_->ViewComplete();
-    playSoundOnce("cheer 2.mp3");
-    auto stars = stage::ParticleEmitter::create("fallingstar.plist");
-    addChild(stars, kStarsZ);
-    const stage::Size window = stage::currentEngine().director().windowSize();
-    stars->setPosition(window.width / 2, window.height / 2);
-    stars->setAutoRemoveOnFinish(true);
-  };
-  auto candyArrives = [finalCandy, celebrate] {
-    finalCandy->runAction(stage::sequence(
-        {stage::moveBy(kCandyArrival, -kSlide), stage::wait(kCandyPause), stage::callback(celebrate)}));
+  auto candyArrives = [this, finalCandy] {
+    finalCandy->runAction(stage::sequence({stage::moveBy(kCandyArrival, -kSlide), stage::wait(kCandyPause),
+                                           stage::callback([this] { celebrate(this, overlay_); })}));
   };
   kitchen_[K::kFridge]->runAction(stage::sequence(
       {stage::moveBy(kFridgeLeaving, kSlide), stage::wait(kCandyPause), stage::callback(candyArrives)}));
