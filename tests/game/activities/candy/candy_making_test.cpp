@@ -258,5 +258,23 @@ INSTANTIATE_TEST_SUITE_P(Drops, EarlyTray,
                                            EarlyTrayCase{"DoorClosed", Stage::Fridge}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CandyMakingFridge, TheOpenDoorClosesOnlyOnceTheTrayIsIn) {
+  Kitchen kitchen;
+  kitchen.playTo(Stage::Tray);
+  stage::Node* openDoor = kitchen.game.find("CMfridgeDoor.png").front();
+  ASSERT_EQ(openDoor->opacity(), 255);
+  kitchen.effects();
+  kitchen.tap(kFridgeDoor);
+  EXPECT_TRUE(kitchen.effects().empty());
+  EXPECT_EQ(openDoor->opacity(), 255) << "still open";
+
+  kitchen.playTo(Stage::Door);
+  kitchen.effects();
+  kitchen.tap(kFridgeDoor);
+  EXPECT_EQ(kitchen.effects(), std::vector<std::string>{kTapSound});
+  EXPECT_EQ(openDoor->opacity(), 0);
+  EXPECT_EQ(kitchen.game.find("CMfridgeDoor.png").back()->opacity(), 255) << "the closed door shows";
+}
+
 }  // namespace
 }  // namespace game::testing
