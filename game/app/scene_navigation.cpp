@@ -3,10 +3,12 @@
 #include "engine/platform/engine.h"
 #include "game/activities/beauty/girl_dressup.h"
 #include "game/activities/beauty/make_up.h"
+#include "game/activities/candy/candy_decoration.h"
 #include "game/activities/candy/candy_making.h"
 #include "game/activities/candy/eating_view.h"
 #include "game/activities/stand_in_activity.h"
 #include "game/activities/truck/truck_cleaning.h"
+#include "game/activities/truck/van_decoration.h"
 #include "game/app/globals.h"
 #include "game/app/loading.h"
 #include "game/menus/level_screen.h"
@@ -33,9 +35,9 @@ constexpr SceneEntry kScenes[] = {
     {2, &MakeUp::createScene},
     {3, &GirlDressup::createScene},
     {4, &TruckCleaning::createScene},
-    {5, &activityScene<5>},
+    {5, &VanDecoration::createScene},
     {6, &CandyMaking::createScene},
-    {7, &activityScene<7>},
+    {7, &CandyDecoration::createScene},
     {8, &EatingView::createScene},
     {kMainScreenScene, &MainScreen::createScene},
 };

@@ -99,6 +99,16 @@ stage::Sprite* ItemPicker::addBody(stage::Node* parent, int category, int item, 
   return sprite;
 }
 
+void ItemPicker::addBody(stage::Node* parent, std::span<const BodyPart> parts) {
+  for (const BodyPart& part : parts) {
+    if (part.category == 0) {
+      createSprite(parent, part.picture, part.position);
+      continue;
+    }
+    addBody(parent, part.category, part.item, part.position)->setOpacity(part.shown ? 255 : 0);
+  }
+}
+
 void ItemPicker::addScroll() {
   for (int i = 1; i <= instance_.thumbnails; ++i) {
     auto thumbnail =

@@ -11,9 +11,9 @@ inline constexpr const char* kActivityScenes[] = {
     "MakeUp",           // 2: make-up
     "GirlDressup",      // 3: dress-up
     "TruckCleaning",    // 4: truck cleaning
-    "StandInActivity",  // 5: van decoration
+    "VanDecoration",    // 5: van decoration
     "CandyMaking",      // 6: candy making
-    "StandInActivity",  // 7: candy decoration
+    "CandyDecoration",  // 7: candy decoration
     "EatingView",       // 8: serving the customer
 };
 

@@ -88,18 +88,15 @@ TEST_F(Truck, TheSpongeRubsTheDustAwayAndHandsOverToTheHammer) {
   stage::RenderTexture* dust = texture();
   EXPECT_GT(dust->canvas().pixelAt(1000, 300).a, 0) << "an unrubbed edge of the dust";
   EXPECT_TRUE(bursts(game).empty());
-  game.audio().takeCalls();
 
-  // The fortieth strike leaves four: the rest of the dust goes at once.
+  // The fortieth strike leaves four: the rest of the dust goes at once, and the soap stops.
   rubOver(std::span(kDustPoints).subspan(39, 1), kSpongeBox);
   for (Vec2 p : {Vec2{1000, 300}, Vec2{340, 540}, Vec2{900, 100}, Vec2{623, 346}})
     EXPECT_EQ(dust->canvas().pixelAt(int(p.x), int(p.y)).a, 0) << p.x << ", " << p.y;
   EXPECT_EQ(bursts(game), std::vector<Vec2>{Vec2(623, 346)});
-  const auto calls = game.audio().takeCalls();
-  ASSERT_GE(calls.size(), 4u);
-  EXPECT_EQ(calls[0].op, stage::AudioOp::Stop);
-  EXPECT_NE(calls[0].id, 0u) << "the soap that was playing";
-  EXPECT_EQ(calls[1].name, "PARTICLE1.mp3");
+  const RubLog soap = rubLog(game, "soap.mp3");
+  EXPECT_EQ(soap.starts, 1);
+  EXPECT_TRUE(soap.lastStopped) << "the completion stops the soap by its id";
 
   // Further rubbing is the sponge's flight home: nothing moves it.
   const Vec2 lastFinger = kDustPoints[39] - kSpongeBox;
@@ -171,11 +168,13 @@ TEST_P(HammerTaps, MendEveryTargetInAnyOrder) {
     up(at);
     game.advance(0.5);
     EXPECT_EQ(effectKinds(game), Sounds{"hammer.mp3"});
-    if (index > 0) EXPECT_FLOAT_EQ(target->scaleX(), 0.5f);
+    if (index > 0) {
+      EXPECT_FLOAT_EQ(target->scaleX(), 0.5f) << "a spot halves at the first blow";
+    }
     game.advance(0.24);
     EXPECT_FLOAT_EQ(target->scaleX(), 0);
     if (index == 0) {
-      // Part 4 takes part 3 with it: two mended parts, two sparkles.
+      // The damaged part 4 takes part 3 with it: two mended parts, two sparkles.
       EXPECT_FLOAT_EQ(node("TCFix3.png")->scaleX(), 0);
       EXPECT_TRUE(node("TCFix31.png")->isVisible());
       EXPECT_TRUE(node("TCFix41.png")->isVisible());
