@@ -1,6 +1,7 @@
 #include "game/app/scene_navigation.h"
 
 #include "engine/platform/engine.h"
+#include "game/activities/beauty/face_spa.h"
 #include "game/activities/beauty/girl_dressup.h"
 #include "game/activities/beauty/make_up.h"
 #include "game/activities/candy/candy_decoration.h"
@@ -31,7 +32,7 @@ stage::RefPtr<stage::Scene> activityScene() {
 
 constexpr SceneEntry kScenes[] = {
     {kLevelMapScene, &LevelScreen::createScene},
-    {1, &activityScene<1>},
+    {1, &FaceSpa::createScene},
     {2, &MakeUp::createScene},
     {3, &GirlDressup::createScene},
     {4, &TruckCleaning::createScene},

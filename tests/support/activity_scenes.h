@@ -7,7 +7,7 @@ namespace game::testing {
 // The screen class each level opens (level 1 first); a level whose activity is not built yet opens the
 // stand-in.
 inline constexpr const char* kActivityScenes[] = {
-    "StandInActivity",  // 1: face spa
+    "FaceSpa",          // 1: face spa
     "MakeUp",           // 2: make-up
     "GirlDressup",      // 3: dress-up
     "TruckCleaning",    // 4: truck cleaning
