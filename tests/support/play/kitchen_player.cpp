@@ -12,10 +12,6 @@ namespace {
 constexpr double kPatience = 15;
 constexpr double kLongestPlay = 300;
 constexpr double kGlance = 0.1;
-// The hand's drag takes 1 s and starts again: watching a little longer sees one whole stroke.
-constexpr int kWatchFrames = 70;
-// Below this a step of the hand between frames is its fading in place, not the jump back of a drag.
-constexpr float kJump = 5;
 constexpr int kCarryMoves = 12;
 constexpr float kScrubRowGap = 30, kScrubStride = 15, kScrubInset = 20;
 constexpr int kScrubPasses = 4;
@@ -36,38 +32,11 @@ constexpr const char* kFrostedFridge = "CMfridge.png";
 
 bool onTheGlass(stage::Vec2 p) { return p.x >= 0 && p.x <= 1024 && p.y >= 0 && p.y <= 768; }
 
-struct Hint {
-  stage::Vec2 from, to;
-  bool drag;
-};
-
 std::optional<SeenNode> hand(ChildScreen& screen) {
   for (const SeenNode& node : screen.find("commonHint.png")) {
     if (node.visible && onTheGlass(node.at)) return node;
   }
   return std::nullopt;
-}
-
-// Watches the hint hand for one round: a drag runs from the tool to the target and jumps back, and the
-// biggest step between two frames is that jump.
-std::optional<Hint> watchHint(ChildScreen& screen) {
-  if (!hand(screen)) return std::nullopt;
-  screen.frames(1);  // a hand just shown takes its place in the next frame
-  std::vector<stage::Vec2> seen;
-  for (int i = 0; i < kWatchFrames; ++i) {
-    const auto now = hand(screen);
-    if (!now) return std::nullopt;
-    seen.push_back(now->at);
-    screen.frames(1);
-  }
-  size_t jump = 1;
-  for (size_t i = 2; i < seen.size(); ++i) {
-    if (seen[i].distance(seen[i - 1]) > seen[jump].distance(seen[jump - 1])) jump = i;
-  }
-  if (seen[jump].distance(seen[jump - 1]) < kJump) return Hint{seen.front(), seen.front(), false};
-  // Its last frame before the jump is one frame's run short of the target.
-  const stage::Vec2 last = seen[jump - 1], before = seen[jump >= 2 ? jump - 2 : 0];
-  return Hint{seen[jump], last + (last - before), true};
 }
 
 class KitchenChild {
@@ -91,7 +60,7 @@ class KitchenChild {
  private:
   // One thing to do: follow the hand, or pour a colour where the water went when no hand shows.
   bool step() {
-    if (const auto hint = watchHint(screen_)) {
+    if (const auto hint = watchHand(screen_, [&] { return hand(screen_); })) {
       if (!hint->drag) {
         screen_.tap(hint->from);
       } else if (carry(hint->from, hint->to) == kWater && !pourPoint_) {
