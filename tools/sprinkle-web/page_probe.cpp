@@ -40,7 +40,8 @@ EMSCRIPTEN_KEEPALIVE const char* sprinkle_scene() {
   } else {
     out.value(name);
   }
-  out.key("transition").value(director.inTransition()).key("ended").value(director.isEnded());
+  out.key("transition").value(director.inTransition()).key("paused").value(director.isPaused());
+  out.key("ended").value(director.isEnded());
   out.key("time").value(director.time()).endObject();
   return answer(out);
 }

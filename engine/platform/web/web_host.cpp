@@ -30,8 +30,9 @@ constexpr int kFingerId = 0;
 
 WebHost& hostOf(void* data) { return *static_cast<WebHost*>(data); }
 
+// The page pins the canvas to the window's top-left corner, so window points are canvas points.
 Vec2 mousePoint(const WebHost& host, const EmscriptenMouseEvent& event) {
-  return host.toDesign(event.canvasX, event.canvasY);
+  return host.toDesign(event.clientX, event.clientY);
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* data) {
@@ -59,7 +60,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     const EmscriptenTouchPoint& touch = event->touches[i];
     if (!touch.isChanged) continue;
     const int id = int(touch.identifier);
-    const Vec2 at = host.toDesign(touch.canvasX, touch.canvasY);
+    const Vec2 at = host.toDesign(touch.clientX, touch.clientY);
     switch (type) {
       case EMSCRIPTEN_EVENT_TOUCHSTART:
         host.fingerDown(id, at);
