@@ -4,7 +4,8 @@
 # its Debian version or its recipe below changes.
 set -euo pipefail
 
-web_cache=${SPRINKLE_WEB_CACHE:-$HOME/.cache/sprinkle-web}
+# The web preset looks for the libraries here too.
+web_cache=$HOME/.cache/sprinkle-web
 web_prefix=$web_cache/prefix
 # emcc's JavaScript optimizer needs Debian's node modules (node-acorn), which a node from elsewhere
 # does not look for.
