@@ -1,4 +1,4 @@
-# Shared by scripts/web and the browser test: builds the libraries the engine links (SDL2, SDL2_mixer
+# Used by scripts/web: builds the libraries the engine links (SDL2, SDL2_mixer
 # with dr_mp3, pixman, FreeType, libpng, zlib, libplist) for WebAssembly with emcc, from Debian's
 # source packages, once, into a cache folder outside the build tree. Each library is rebuilt only when
 # its Debian version or its recipe below changes.
