@@ -209,6 +209,8 @@ test('a child plays from the main screen through a level to the next one', async
   await game.shot('01-main-screen');
 
   await game.touch(await game.one('MainPlay.png'));
+  // Browsers start sound only after a gesture; after this one the page's audio runs.
+  assert.equal(await page.evaluate(() => window.sprinkle.audioState()), 'running');
   await game.waitForScene('LevelScreen');
   await game.expectAds('levelMap');
   report.frames.LevelScreen = await game.frameTimes();
