@@ -45,6 +45,7 @@ const kAds = {
   openLevel: ['interstitialAd'],
   exitPopupOpens: ['hideBanner', 'showRectangleBanner 1'],
   exitPopupClosesByBackKey: ['bannerAdTop', 'bannerAdTop', 'rectangleBannerHide'],
+  hiddenTab: [],
   completion: [],
   loading: ['hideBanner', 'showRectangleBanner 1'],
   nextActivity: ['interstitialAd', 'bannerAdTop', 'rectangleBannerHide'],
@@ -219,6 +220,15 @@ test('a child plays from the main screen through a level to the next one', async
   const { level, activity } = await openPlayableLevel();
   await game.shot('03-activity');
   report.frames[activity] = await game.frameTimes();
+
+  // A hidden tab is the background: the game stands still until the tab shows again.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => window.sprinkle.scene().paused, { timeout: kWaitMs });
+  await page.bringToFront();
+  await page.waitForFunction(() => !window.sprinkle.scene().paused, { timeout: kWaitMs });
+  await other.close();
+  await game.expectAds('hiddenTab');
 
   await kPlays[activity](game, level);
   const next = await game.waitForNode('uiNext.png');
