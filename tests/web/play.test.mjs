@@ -26,6 +26,20 @@ const kTimingMs = 2000;
 // How to finish an activity, by the class of the screen it shows. A level whose activity has no line
 // here is left through the exit popup and the next level is tried.
 const kPlays = {
+  // The van: in each of its three categories, a look down the thumbnail panel and back up by dragging,
+  // then a tap on the top item (the fifth; the first is the van's own at the start).
+  VanDecoration: async (game) => {
+    for (let category = 1; category <= 3; ++category) {
+      await game.click(await game.one(`VanBtn${category}.png`));
+      const panel = await game.one('VanPanel.png');
+      await game.waitForStill(`VanThumb${category}5.png`);
+      await game.drag(panel, panel, { dy: -120 });
+      await game.drag(panel, panel, { dy: 120 });
+      await game.touch(await game.waitForStill(`VanThumb${category}5.png`));
+      // The chosen item's press effect, before the next category's button takes a touch.
+      await sleep(500);
+    }
+  },
   // The stand-in: a tap on a hint spot, a drag from it to the level picture, then a tap on the picture.
   StandInActivity: async (game, level) => {
     const spot = (await game.nodes('BurnSprite.png'))[1];
@@ -36,7 +50,7 @@ const kPlays = {
   },
 };
 // The levels in the order they are tried: the simplest activities first.
-const kLevelOrder = [4, 1, 2, 3, 5, 6, 7, 8];
+const kLevelOrder = [5, 6, 4, 1, 2, 3, 7, 8];
 
 // The ad calls each step makes, as "method" or "method argument".
 const kAds = {
@@ -102,6 +116,17 @@ class PageGame {
     );
     return this.one(picture);
   }
+  // Waits until the one showing node with the picture stands in view and stops moving; returns it.
+  async waitForStill(picture) {
+    let last = '';
+    for (const deadline = Date.now() + kWaitMs; Date.now() < deadline; await sleep(100)) {
+      const shown = (await this.nodes(picture)).filter((n) => n.visible && !n.clipped && n.box[2] > 0);
+      const now = JSON.stringify(shown.map((n) => n.box));
+      if (shown.length === 1 && now === last) return shown[0];
+      last = now;
+    }
+    assert.fail(`${picture} never stood still on screen`);
+  }
   // The centre of a node's box (design units, origin bottom-left) in window pixels (origin top-left).
   at(node) {
     const [x, y, w, h] = node.box;
@@ -118,9 +143,12 @@ class PageGame {
     const p = this.at(node);
     await this.page.mouse.click(p.x, p.y);
   }
-  // A finger put down on one node, moved over a few frames and lifted on the other.
-  async drag(from, to) {
+  // A finger put down on one node, moved over a few frames and lifted on the other, `by` window pixels
+  // beyond its centre.
+  async drag(from, to, by = {}) {
     const a = this.at(from), b = this.at(to);
+    b.x += by.dx || 0;
+    b.y += by.dy || 0;
     await this.page.touchscreen.touchStart(a.x, a.y);
     for (let i = 1; i <= 10; ++i) {
       await this.page.touchscreen.touchMove(a.x + ((b.x - a.x) * i) / 10, a.y + ((b.y - a.y) * i) / 10);
