@@ -358,7 +358,9 @@ TEST(FaceSpa, ACutBrowNeverCountsAgainAndTheTwelfthFinishesTheTrimmer) {
   auto check = [&] {
     cuts += count(spa.game.takeEffects(), "NailCutter.mp3");
     EXPECT_EQ(cuts, removed());
-    if (cuts < kBrows) EXPECT_EQ(spa.percent(), 8 * cuts);
+    if (cuts < kBrows) {
+      EXPECT_EQ(spa.percent(), 8 * cuts);
+    }
   };
   const Vec2 first = spa.brows().front()->position();
   for (int i = 0; i < 10; ++i) {  // cut brows stay in the box while they hop away
