@@ -1,6 +1,5 @@
 #include "game/activities/stand_in_activity.h"
 
-#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -28,12 +27,6 @@ constexpr stage::Vec2 kNumberPlace{512, 640};
 // Looks the same as 255 and marks the activity as done.
 constexpr uint8_t kLatched = 254;
 
-std::string levelPicture(int32_t level) {
-  char name[32];
-  std::snprintf(name, sizeof name, "Level%d.png", int(level));
-  return name;
-}
-
 }  // namespace
 
 stage::RefPtr<stage::Scene> StandInActivity::createScene(int32_t level) {
@@ -48,7 +41,7 @@ StandInActivity::StandInActivity(int32_t level) {
   number->setPosition(kNumberPlace);
   addChild(number);
   for (int i = 0; i < 3; ++i) hintSpots_[i] = createSprite(this, "BurnSprite.png", kHintSpots[i]);
-  doneSpot_ = createSprite(this, levelPicture(level), kDoneSpot);
+  doneSpot_ = createSprite(this, numbered("Level%d.png", level), kDoneSpot);
 
   const bool aLevel = level >= 1 && level <= int32_t(std::size(kOverlayPlaces));
   const OverlayPlace place = aLevel ? kOverlayPlaces[level - 1] : kTagged;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/base/size.h"
@@ -29,6 +30,14 @@ inline constexpr int32_t kNoTool = 100;
 // The screen's own layer that holds `node`: its ancestor (or itself) right below the scene, or its
 // topmost ancestor while it is in no scene yet (a layer still building itself).
 stage::Node* screenLayer(stage::Node* node);
+
+// The picture named by a format with one number per %d, e.g. numbered("DV%d%d.png", 2, 3).
+template <typename... Numbers>
+std::string numbered(const char* format, Numbers... numbers) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, int(numbers)...);
+  return name;
+}
 
 // Adds a sprite of the named picture to `parent` at z-order 0 and places it; the parent owns it.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position);

@@ -9,6 +9,7 @@
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
 #include "game/mechanics/completion_burst.h"
+#include "game/mechanics/finale.h"
 #include "game/mechanics/touch_stop.h"
 
 namespace game {
@@ -104,9 +105,6 @@ constexpr double kMaskSoundPace = 1.1;
 constexpr const char* kTowelSound = "towel rub.mp3";
 constexpr double kTowelSoundPace = 0.75;
 constexpr const char* kTrimSound = "NailCutter.mp3";
-constexpr const char* kCheer = "cheer 2.mp3";
-constexpr const char* kFallingStars = "fallingstar.plist";
-constexpr int kFallingStarsZ = 100;
 
 // A cut hair hops aside and falls off the screen.
 constexpr double kBrowHop = 0.2;
@@ -425,12 +423,7 @@ void FaceSpa::dried(int32_t tool, std::function<void()> then) {
 }
 
 void FaceSpa::finale() {
-  playSoundOnce(kCheer);
-  auto stars = stage::ParticleEmitter::create(kFallingStars);
-  addChild(stars, kFallingStarsZ);
-  stars->setPosition(kWindowCentre);
-  stars->setAutoRemoveOnFinish(true);
-  overlay_->ViewComplete();
+  celebrate(this, overlay_);
   for (stage::Sprite* tool : tools_) tool->runAction(stage::moveBy(kToolsLeave, kToolsLeaveBy));
 }
 

@@ -81,15 +81,13 @@ constexpr Animation kAnimations[] = {
 
 std::vector<std::string> framesOf(const Animation& animation) {
   std::vector<std::string> frames;
-  for (int k = 1; k <= animation.frameCount; ++k) frames.push_back(ItemPicker::numbered(animation.frames, k));
+  for (int k = 1; k <= animation.frameCount; ++k) frames.push_back(numbered(animation.frames, k));
   return frames;
 }
 
 }  // namespace
 
-std::string storedMakeup(int category) {
-  return ItemPicker::numbered(kMakeupPicture, category, SetItem[category]);
-}
+std::string storedMakeup(int category) { return numbered(kMakeupPicture, category, SetItem[category]); }
 
 stage::RefPtr<stage::Scene> MakeUp::createScene() {
   auto scene = stage::Scene::create();
@@ -125,7 +123,7 @@ void MakeUp::createBody() {
   }
   for (int k = 0; k < 2; ++k) {
     const Animation& animation = kAnimations[k];
-    animations_[k] = createSprite(this, ItemPicker::numbered(animation.frames, 1), animation.position);
+    animations_[k] = createSprite(this, numbered(animation.frames, 1), animation.position);
     animations_[k]->setScale(animation.scale);
     animations_[k]->setVisible(false);
   }

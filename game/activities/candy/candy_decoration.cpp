@@ -74,7 +74,7 @@ CandyDecoration::CandyDecoration() : picker_(this, kCandy) {
   picker_.createButtons();
   createBody();
   picker_.setOnShown([this](int category, int item) {
-    if (category == kStand) standFront_->setTexture(ItemPicker::numbered(kStandFront, item));
+    if (category == kStand) standFront_->setTexture(numbered(kStandFront, item));
   });
   picker_.addScroll();
   picker_.listen();
@@ -83,7 +83,7 @@ CandyDecoration::CandyDecoration() : picker_(this, kCandy) {
 
 void CandyDecoration::createBody() {
   picker_.addBody(this, kCandyParts);
-  standFront_ = createSprite(this, ItemPicker::numbered(kStandFront, 1), kStandFrontPlace);
+  standFront_ = createSprite(this, numbered(kStandFront, 1), kStandFrontPlace);
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/activities/candy/candy_making.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -137,12 +136,6 @@ constexpr double kRubPace = 0.75;
 constexpr double kFridgeLeaving = 1;
 constexpr double kCandyPause = 1;
 constexpr double kCandyArrival = 1;
-
-std::string numbered(const char* format, int number) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, number);
-  return name;
-}
 
 bool isBottle(int32_t tool) { return tool >= K::kFirstBottle && tool <= K::kLastBottle; }
 
