@@ -30,9 +30,7 @@ constexpr uint8_t kLatched = 254;
 }  // namespace
 
 stage::RefPtr<stage::Scene> StandInActivity::createScene(int32_t level) {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<StandInActivity>(level));
-  return scene;
+  return sceneWith<StandInActivity>(level);
 }
 
 StandInActivity::StandInActivity(int32_t level) {

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/base/size.h"
 #include "engine/base/vec2.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 
 namespace game {
@@ -26,6 +28,14 @@ inline constexpr std::array<const char*, 4> kSparkleSounds = {"Sparkle 1.mp3", "
 inline constexpr stage::Vec2 kParked{999999, 999999};
 // The tool index that means no tool is in the finger.
 inline constexpr int32_t kNoTool = 100;
+
+// A new scene holding one new `Screen` layer built from `args`: each screen's createScene().
+template <typename Screen, typename... Args>
+stage::RefPtr<stage::Scene> sceneWith(Args&&... args) {
+  auto scene = stage::Scene::create();
+  scene->addChild(stage::makeRef<Screen>(std::forward<Args>(args)...));
+  return scene;
+}
 
 // The screen's own layer that holds `node`: its ancestor (or itself) right below the scene, or its
 // topmost ancestor while it is in no scene yet (a layer still building itself).

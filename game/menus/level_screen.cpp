@@ -57,11 +57,7 @@ bool idle(const stage::Sprite* sprite) { return sprite->numberOfRunningActions()
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> LevelScreen::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<LevelScreen>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> LevelScreen::createScene() { return sceneWith<LevelScreen>(); }
 
 LevelScreen::LevelScreen() {
   addCornerButtons();

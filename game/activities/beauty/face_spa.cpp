@@ -148,11 +148,7 @@ stage::Sprite* firstInBox(const std::array<stage::Sprite*, N>& sprites, const st
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> FaceSpa::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<FaceSpa>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> FaceSpa::createScene() { return sceneWith<FaceSpa>(); }
 
 FaceSpa::FaceSpa() {
   auto overlay = CommonClass::create();

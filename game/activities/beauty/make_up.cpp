@@ -89,11 +89,7 @@ std::vector<std::string> framesOf(const Animation& animation) {
 
 std::string storedMakeup(int category) { return numbered(kMakeupPicture, category, SetItem[category]); }
 
-stage::RefPtr<stage::Scene> MakeUp::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<MakeUp>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> MakeUp::createScene() { return sceneWith<MakeUp>(); }
 
 MakeUp::MakeUp() : picker_(this, kMakeUp) {
   picker_.createFrame("MVBg.png");

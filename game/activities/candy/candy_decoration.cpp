@@ -61,11 +61,7 @@ constexpr stage::Vec2 kStandFrontPlace{502, 210};
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> CandyDecoration::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<CandyDecoration>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> CandyDecoration::createScene() { return sceneWith<CandyDecoration>(); }
 
 CandyDecoration::CandyDecoration() : picker_(this, kCandy) {
   for (int c = 1; c <= kCandy.categories; ++c) picker_.stored(c) = kStartingChoices[c - 1];

@@ -146,11 +146,7 @@ stage::EffectId loop(const char* name) {
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> CandyMaking::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<CandyMaking>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> CandyMaking::createScene() { return sceneWith<CandyMaking>(); }
 
 CandyMaking::CandyMaking() {
   auto overlay = CommonClass::create();

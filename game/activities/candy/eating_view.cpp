@@ -101,11 +101,7 @@ void EatingView::Generator::random() {
   }
 }
 
-stage::RefPtr<stage::Scene> EatingView::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<EatingView>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> EatingView::createScene() { return sceneWith<EatingView>(); }
 
 EatingView::EatingView() {
   auto overlay = CommonClass::create();
