@@ -8,6 +8,7 @@
 
 #include "game/app/globals.h"
 #include "tests/game/activities/beauty/picker_play.h"
+#include "tests/game/activities/level_play.h"
 #include "tests/support/game_fixture.h"
 #include "tools/common/scene_inspector.h"
 
@@ -17,7 +18,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
 
 // Level 3 opened from the map, past the overlay's first half second, with the logs emptied.
 class DressupTest : public ::testing::Test {
@@ -55,7 +55,7 @@ class DressupTest : public ::testing::Test {
     game.tapNode(*arrow);
     game.advance(kPressOver);
   }
-  bool completed() { return game.findOne("uiNext.png")->scaleX() > 0; }
+  bool completed() { return nextShows(game); }
   // A new choice in every category, the accessories' stored item 1 first cleared by a tap of its own.
   void dressCompletely() {
     play.choose(1, 4);
@@ -204,13 +204,7 @@ TEST_F(DressupTest, ADressExcludesSkirtAndTopWhichGoTogether) {
 
 TEST_F(DressupTest, CompletesOnceASecondAfterTheSixthCategory) {
   dressCompletely();
-  game.takeEffects();
-  game.advance(1 - kPressOver - 0.05);
-  EXPECT_FALSE(completed());
-  game.advance(0.1);
-  EXPECT_TRUE(completed());
-  EXPECT_THAT(game.takeEffects(), Contains(kCheer));
-  EXPECT_NE(game.findOne("fallingstar.plist"), nullptr);
+  expectCompletionASecondOn(game, kPressOver);
   play.choose(5, 4);
   game.advance(2);
   const std::vector<std::string> effects = game.takeEffects();
@@ -222,11 +216,7 @@ TEST_F(DressupTest, ASecondVisitStartsFromTheFirstOutfitAndNeedsNewChoices) {
   dressCompletely();
   game.advance(1);
   ASSERT_TRUE(completed());
-  game.back();
-  game.tapNode(*game.findOne("ExitYesBtn.png"));
-  game.advance(1.5);
-  game.tapNode(*game.findOne("Level3.png"));
-  game.advance(1.1);
+  switchLevel(game, 3);
   ASSERT_EQ(game.sceneName(), "GirlDressup");
   game.advance(0.6);
   for (int c = 1; c <= 6; ++c) clothes[c] = game.findOne(named(c == 4 ? "DV%d8.png" : "DV%d1.png", c));
