@@ -8,6 +8,7 @@
 #include "engine/platform/engine.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
+#include "game/app/touch_routing.h"
 #include "game/mechanics/completion_burst.h"
 #include "game/mechanics/finale.h"
 #include "game/mechanics/touch_stop.h"
@@ -230,11 +231,7 @@ void FaceSpa::createProgressBar() {
 }
 
 void FaceSpa::listen() {
-  touches_ = stage::TouchListener::create();
-  touches_->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };
-  touches_->onMoved = [this](const stage::Touch& touch) { touchMoved(touch); };
-  touches_->onEnded = [this](const stage::Touch& touch) { touchEnded(touch); };
-  stage::currentEngine().director().eventDispatcher().addTouchListener(touches_, this);
+  touches_ = listenToFinger(this, &FaceSpa::touchBegan, &FaceSpa::touchMoved, &FaceSpa::touchEnded);
 }
 
 void FaceSpa::visitAll() {
