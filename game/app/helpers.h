@@ -49,6 +49,11 @@ std::string numbered(const char* format, Numbers... numbers) {
   return name;
 }
 
+// Whether `point`, in the parent's space, lies in the node's box.
+inline bool holds(const stage::Node* node, stage::Vec2 point) {
+  return node->boundingBox().containsPoint(point);
+}
+
 // Adds a sprite of the named picture to `parent` at z-order 0 and places it; the parent owns it.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position);
 // The same at a given z-order.

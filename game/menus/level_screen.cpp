@@ -49,10 +49,6 @@ constexpr double kLevelDelay = 1;
 // More ignores touches for this long after opening the page.
 constexpr double kMoreRest = 3;
 
-bool holds(const stage::Sprite* sprite, stage::Vec2 point) {
-  return sprite->boundingBox().containsPoint(point);
-}
-
 bool idle(const stage::Sprite* sprite) { return sprite->numberOfRunningActions() == 0; }
 
 }  // namespace

@@ -75,10 +75,6 @@ constexpr double kDepartureDelay = 1;
 constexpr double kCustomerLeaveDelay = 1;
 constexpr double kNextCustomerDelay = 0.5;
 
-bool holds(const stage::Sprite* sprite, stage::Vec2 point) {
-  return sprite->boundingBox().containsPoint(point);
-}
-
 }  // namespace
 
 int32_t EatingView::Generator::draw() const {
