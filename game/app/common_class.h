@@ -53,7 +53,6 @@ class CommonClass : public stage::Layer {
   void openPopup();
   void takeLevel();
   void takeNext();
-  void takeMore();
 
   stage::Sprite* level_ = nullptr;
   stage::Sprite* next_ = nullptr;

@@ -77,6 +77,10 @@ enum class Corner { Left, Right };
 // double from the picture's size, kept in float.
 stage::Vec2 cornerPlace(stage::Size picture, Corner corner, double drop);
 
+// A More button pressed: its sound and press effect, then the more-apps page. The button stays busy
+// (an action runs on it) for a few seconds, so that its screen ignores it meanwhile.
+void pressMore(stage::Node* button);
+
 // The press effect: the node dips by 0.1 on both axes and returns to its scale of now, 0.2 s each way.
 void SimpleEffect(stage::Node* node);
 
