@@ -46,11 +46,6 @@ class DressupTest : public ::testing::Test {
     for (int i = 1; i <= 10; ++i) opacities.push_back(play.thumbnail(i)->opacity());
     return opacities;
   }
-  std::vector<stage::Vec2> sparkles() {
-    std::vector<stage::Vec2> at;
-    for (stage::Node* emitter : game.find("toolCompletemakeup.plist")) at.push_back(emitter->position());
-    return at;
-  }
   void tapArrow(stage::Node* arrow) {
     game.tapNode(*arrow);
     game.advance(kPressOver);
@@ -132,7 +127,7 @@ TEST_F(DressupTest, APlaceBothPagesShareChoosesOnlyTheShownPagesItem) {
   game.frames(1);
   EXPECT_EQ(SetItem[11], 4);
   EXPECT_EQ(countOf(game.takeEffects(), kSparkle), 1);
-  EXPECT_THAT(sparkles(), ElementsAre(stage::Vec2(396, 271)));
+  EXPECT_THAT(sparklePoints(game), ElementsAre(stage::Vec2(396, 271)));
   EXPECT_EQ(worn()[0], "DV14.png");
   game.advance(3);
 
@@ -162,7 +157,7 @@ TEST_F(DressupTest, ClothesStayOnWhenTappedAgainAndAccessoriesComeOff) {
     play.choose(1);
     EXPECT_EQ(worn()[size_t(c - 1)], item1);
     EXPECT_EQ(SetItem[10 + c], 1);
-    EXPECT_THAT(sparkles(), Contains(clothes[c]->position())) << "at the accessory";
+    EXPECT_THAT(sparklePoints(game), Contains(clothes[c]->position())) << "at the accessory";
     EXPECT_EQ(countOf(game.takeEffects(), kSparkle), 1);
     play.choose(1);
     EXPECT_EQ(worn()[size_t(c - 1)], "");
@@ -182,7 +177,7 @@ TEST_F(DressupTest, ClothesStayOnWhenTappedAgainAndAccessoriesComeOff) {
 TEST_F(DressupTest, ADressExcludesSkirtAndTopWhichGoTogether) {
   play.choose(2, 3);
   EXPECT_THAT(worn(), ElementsAre("", "DV23.png", "DV31.png", "", "", ""));
-  EXPECT_THAT(sparkles(), ElementsAre(stage::Vec2(396, 91)));
+  EXPECT_THAT(sparklePoints(game), ElementsAre(stage::Vec2(396, 91)));
   EXPECT_EQ(SetItem[11], 0);
   game.advance(3);
 
@@ -194,7 +189,7 @@ TEST_F(DressupTest, ADressExcludesSkirtAndTopWhichGoTogether) {
 
   play.choose(3, 2);
   EXPECT_THAT(worn(), ElementsAre("", "DV23.png", "DV32.png", "", "", ""));
-  EXPECT_THAT(sparkles(), ElementsAre(stage::Vec2(399, 291)));
+  EXPECT_THAT(sparklePoints(game), ElementsAre(stage::Vec2(399, 291)));
   // The skirt was cleared by the dress: its item 3 is a new choice again.
   game.takeEffects();
   play.choose(2, 3);

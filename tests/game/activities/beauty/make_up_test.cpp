@@ -47,7 +47,6 @@ class MakeUpTest : public ::testing::Test {
     play.choose(4, item);
   }
   bool completed() { return nextShows(game); }
-  std::vector<stage::Node*> sparkles() { return game.find("toolCompletemakeup.plist"); }
 
   GameFixture game;
   PickerPlay play{game, "MVBtn%d.png", "MVthumb%d%d.png"};
@@ -69,9 +68,7 @@ TEST_P(MakeUpChoice, ShowsTheItemOnTheFaceWithItsSparklesAndPraise) {
   game.takeEffects();
   play.tapItem(3);
   EXPECT_EQ(SetItem[c.category], 3);
-  std::vector<stage::Vec2> at;
-  for (stage::Node* emitter : sparkles()) at.push_back(emitter->position());
-  EXPECT_EQ(at, c.sparkles);
+  EXPECT_EQ(sparklePoints(game), c.sparkles);
   if (c.showsAfter > 0) {
     game.advance(c.showsAfter - 0.05);
     EXPECT_EQ(bodyPicture(c.category), named("MV%d%d.png", c.category, 1));
@@ -102,7 +99,7 @@ TEST_F(MakeUpTest, TheFaceStartsWithItemOneEverywhereAndTappingItDoesNothing) {
     play.choose(1);
     EXPECT_THAT(game.takeEffects(), ElementsAre(kTap)) << "category " << c;
   }
-  EXPECT_THAT(sparkles(), IsEmpty());
+  EXPECT_THAT(sparklePoints(game), IsEmpty());
   EXPECT_FALSE(animation4->isVisible());
   // Item 1 counted nowhere: five other choices do not complete the visit.
   for (int c : {2, 3, 5, 6, 1}) play.choose(c, 2);
