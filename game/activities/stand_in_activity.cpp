@@ -12,14 +12,9 @@ namespace game {
 namespace {
 
 // How each activity attaches its overlay.
-struct OverlayPlace {
-  int z;
-  int tag;  // -1: none
-};
-constexpr OverlayPlace kTagged{100, 555};
-constexpr OverlayPlace kUntagged{1000, -1};
-constexpr OverlayPlace kOverlayPlaces[] = {kTagged,   kUntagged, kUntagged, kTagged,
-                                           kUntagged, kTagged,   kUntagged, kUntagged};
+constexpr OverlayPlace kOverlayPlaces[] = {kTaggedOverlay,   kUntaggedOverlay, kUntaggedOverlay,
+                                           kTaggedOverlay,   kUntaggedOverlay, kTaggedOverlay,
+                                           kUntaggedOverlay, kUntaggedOverlay};
 
 constexpr stage::Vec2 kHintSpots[] = {{300, 200}, {512, 200}, {724, 200}};
 constexpr stage::Vec2 kDoneSpot{512, 430};
@@ -42,14 +37,7 @@ StandInActivity::StandInActivity(int32_t level) {
   doneSpot_ = createSprite(this, numbered("Level%d.png", level), kDoneSpot);
 
   const bool aLevel = level >= 1 && level <= int32_t(std::size(kOverlayPlaces));
-  const OverlayPlace place = aLevel ? kOverlayPlaces[level - 1] : kTagged;
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  if (place.tag >= 0) {
-    addChild(overlay, place.z, place.tag);
-  } else {
-    addChild(overlay, place.z);
-  }
+  overlay_ = CommonClass::addTo(*this, aLevel ? kOverlayPlaces[level - 1] : kTaggedOverlay);
 
   auto touches = stage::TouchListener::create();
   touches->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };

@@ -42,6 +42,12 @@ stage::RefPtr<stage::Action> hintAnimation(stage::Vec2 from, stage::Vec2 to, int
 
 stage::RefPtr<CommonClass> CommonClass::create() { return stage::makeRef<CommonClass>(); }
 
+CommonClass* CommonClass::addTo(stage::Node& screen, OverlayPlace place) {
+  auto overlay = create();
+  screen.addChild(overlay, place.z, place.tag);
+  return overlay.get();
+}
+
 CommonClass::CommonClass() {
   level_ = createSprite(this, "uiLevel.png", kParked, kButtonZ);
   level_->setPosition(cornerPlace(level_->contentSize(), Corner::Left, kCornerDrop));

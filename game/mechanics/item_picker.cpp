@@ -12,7 +12,6 @@
 namespace game {
 namespace {
 
-constexpr int kOverlayZ = 1000;
 constexpr stage::Vec2 kWindowCentre{512, 384};
 // Looks the same as 255 and marks a visit whose completion has started.
 constexpr uint8_t kLatched = 254;
@@ -44,9 +43,7 @@ ItemPicker::ItemPicker(stage::Layer* layer, const PickerInstance& instance)
 int32_t& ItemPicker::stored(int category) const { return SetItem[instance_.firstStore + category - 1]; }
 
 void ItemPicker::createFrame(const char* backgroundPicture) {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  layer_->addChild(overlay, kOverlayZ);
+  overlay_ = CommonClass::addTo(*layer_, kUntaggedOverlay);
   if (instance_.overlayButtonsRight) {
     stage::Sprite* level = overlay_->levelButton();
     level->setPosition({overlay_->nextButton()->position().x, level->position().y});

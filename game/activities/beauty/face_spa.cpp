@@ -24,8 +24,6 @@ struct Placement {
 };
 
 constexpr Vec2 kWindowCentre{512, 384};
-constexpr int kOverlayZ = 100;
-constexpr int kOverlayTag = 555;
 constexpr Placement kBackground{"FSBg.png", kWindowCentre};
 constexpr Placement kEyeWhite{"FSeyeWhite.png", {511, 262}};
 constexpr Placement kEyeBall{"FSeyeBall.png", {505, 261}};
@@ -152,9 +150,7 @@ stage::Sprite* firstInBox(const std::array<stage::Sprite*, N>& sprites, const st
 stage::RefPtr<stage::Scene> FaceSpa::createScene() { return sceneWith<FaceSpa>(); }
 
 FaceSpa::FaceSpa() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ, kOverlayTag);
+  overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
   background_ = createSprite(this, kBackground.picture, kBackground.position);
   background_->setScale(bgS, 1);
   createBody();

@@ -20,8 +20,6 @@ namespace {
 using stage::Vec2;
 using K = CandyKitchen;
 
-constexpr int kOverlayZ = 100;
-constexpr int kOverlayTag = 555;
 constexpr uint8_t kFresh =
     255;  // a tool that can be picked, a copy not yet used, the stove off, the door shut
 constexpr uint8_t kUsed = 254;  // looks the same: locked, used, the stove on, the fridge open
@@ -150,9 +148,7 @@ stage::EffectId loop(const char* name) {
 stage::RefPtr<stage::Scene> CandyMaking::createScene() { return sceneWith<CandyMaking>(); }
 
 CandyMaking::CandyMaking() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ, kOverlayTag);
+  overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
   kitchen_.addRoom(*this);
   frost_.emplace(kFrostWipe, *this, effect_);
   kitchen_.addTools(*this);

@@ -15,7 +15,6 @@
 namespace game {
 namespace {
 
-constexpr int kOverlayZ = 1000;
 constexpr int kDraggedCandyZ = 5;
 // Looks the same as 255 and marks a candy that is being eaten.
 constexpr uint8_t kBeingEaten = 254;
@@ -101,9 +100,7 @@ void EatingView::Generator::random() {
 stage::RefPtr<stage::Scene> EatingView::createScene() { return sceneWith<EatingView>(); }
 
 EatingView::EatingView() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ);
+  overlay_ = CommonClass::addTo(*this, kUntaggedOverlay);
   addShop();
   girlComing();
   menuHint_ = createSprite(menu_, "commonHint.png", kParked);
