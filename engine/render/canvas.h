@@ -13,6 +13,8 @@
 
 namespace stage {
 
+struct DrawPlacement;
+
 // What one draw needs besides the picture.
 struct DrawStyle {
   uint8_t opacity = 255;
@@ -56,6 +58,9 @@ class Canvas {
 
  private:
   struct Caches;
+  // Draws a placed picture inside `box` (clipped) by the cheapest way that gives its pixels.
+  void draw(const Texture& texture, const DrawPlacement& placement, const PixelBox& box,
+            const DrawStyle& style);
   // The innermost clip, or the whole canvas.
   PixelBox clipBox() const;
 

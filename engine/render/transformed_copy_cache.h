@@ -18,16 +18,17 @@ class TransformedCopyCache {
     PixelBox box;
   };
 
-  // Draws through the cache: composites `source` placed by `placement` into `dest` inside `clip`.
-  // Returns false when the draw has to be done directly.
-  bool draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement, const PixelBox& clip,
-            uint8_t opacity, pixman_op_t op);
+  // Draws through the cache: composites `source` tinted by `tint` and placed by `placement` into `dest`
+  // inside `clip`. Returns false when the draw has to be done directly.
+  bool draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement, Color3B tint,
+            const PixelBox& clip, uint8_t opacity, pixman_op_t op);
 
  private:
   // The copy for drawing `source` as `placement` says; null unless the same draw was also made shortly
   // before (a draw that does not repeat soon, like a sprite on its way, is not worth a copy) and for
   // draws too large to keep.
-  const Copy* find(const Texture& source, const DrawPlacement& placement, int& shiftX, int& shiftY);
+  const Copy* find(const Texture& source, const DrawPlacement& placement, Color3B tint, int& shiftX,
+                   int& shiftY);
 
   static constexpr size_t kBudgetBytes = 64u << 20;
   static constexpr size_t kMaxCopyPixels = 2048 * 2048;

@@ -1,0 +1,79 @@
+#include "engine/render/quad_spans.h"
+
+#include <algorithm>
+
+#include "engine/render/pixman_helpers.h"
+
+namespace stage {
+namespace {
+
+constexpr int64_t kOne = 1 << 16, kHalf = 1 << 15;
+
+struct Range {
+  int64_t first, last;  // inclusive; empty when first > last
+};
+
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+
+// The x for which lo <= start + x * step <= hi.
+Range solve(int64_t start, int64_t step, int64_t lo, int64_t hi, Range within) {
+  if (step == 0) return start >= lo && start <= hi ? within : Range{1, 0};
+  int64_t first = 0, last = 0;
+  if (step > 0) {
+    first = ceilDiv(lo - start, step);
+    last = floorDiv(hi - start, step);
+  } else {
+    first = ceilDiv(hi - start, step);
+    last = floorDiv(lo - start, step);
+  }
+  return {std::max(first, within.first), std::min(last, within.last)};
+}
+
+}  // namespace
+
+SourcePixels SourcePixels::of(const Texture& texture, const PixelBox& box) {
+  if (!texture.image() || box.empty()) return {};
+  const ptrdiff_t stride = pixman_image_get_stride(texture.image()) / 4;
+  return {pixman_image_get_data(texture.image()) + box.y0 * stride + box.x0, box.width(), box.height(), stride};
+}
+
+QuadSpans::QuadSpans(const DrawPlacement& placement, const PixelBox& area)
+    : width_(placement.source.width()), height_(placement.source.height()) {
+  if (width_ >= kMaxSide || height_ >= kMaxSide || !placement.drawable) return;
+  const pixman_transform_t t = inverseTransform(placement.toDest);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 3; ++j) m_[i][j] = t.matrix[i][j];
+  du_ = int32_t(m_[0][0]);
+  dv_ = int32_t(m_[1][0]);
+  area_ = area;
+}
+
+QuadRow QuadSpans::row(int y) const {
+  QuadRow row;
+  // Pixman's position of pixel (x, y)'s centre, less half a pixel: exactly start + x * step.
+  auto startOf = [&](const int64_t* m) {
+    return m[1] * y + m[2] + ((m[0] * kHalf + m[1] * kHalf + kHalf) >> 16) - kHalf;
+  };
+  const int64_t u0 = startOf(m_[0]), v0 = startOf(m_[1]);
+  const Range inArea{area_.x0, int64_t(area_.x1) - 1};
+  // A tap column x1 = u >> 16 reaches the picture when x1 or x1 + 1 is one of its columns.
+  Range any = solve(u0, du_, -kOne, width_ * kOne - 1, inArea);
+  any = solve(v0, dv_, -kOne, height_ * kOne - 1, any);
+  if (any.first > any.last) return row;
+  Range inner = solve(u0, du_, 0, (width_ - 1) * kOne - 1, any);
+  inner = solve(v0, dv_, 0, (height_ - 1) * kOne - 1, inner);
+  row.begin = int(any.first);
+  row.end = int(any.last) + 1;
+  if (inner.first > inner.last) {
+    row.innerBegin = row.innerEnd = row.begin;
+  } else {
+    row.innerBegin = int(inner.first);
+    row.innerEnd = int(inner.last) + 1;
+  }
+  row.u = int32_t(u0 + row.begin * int64_t(du_));
+  row.v = int32_t(v0 + row.begin * int64_t(dv_));
+  return row;
+}
+
+}  // namespace stage

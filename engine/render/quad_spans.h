@@ -1,0 +1,54 @@
+#pragma once
+
+#include <pixman.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/render/draw_placement.h"
+#include "engine/render/texture.h"
+
+namespace stage {
+
+// A picture's pixels (or a box of them) as the samplers read them.
+struct SourcePixels {
+  const uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  ptrdiff_t stride = 0;  // in pixels
+
+  // The pixels of `box` in `texture`; empty when either is.
+  static SourcePixels of(const Texture& texture, const PixelBox& box);
+};
+
+// The canvas pixels of one row that a placed picture reaches, and where they sample it.
+struct QuadRow {
+  int begin = 0, end = 0;            // pixels [begin, end) have at least one bilinear tap on the picture
+  int innerBegin = 0, innerEnd = 0;  // inside those, pixels whose four taps all lie on the picture
+  int32_t u = 0, v = 0;              // top-left tap of pixel `begin` in the picture, 16.16 fixed point
+};
+
+// Walks a picture placed through an affine map row by row over only the pixels it reaches, with the
+// same fixed-point sample positions pixman computes for the placement, so that bilinear draws made
+// here match its pixels.
+class QuadSpans {
+ public:
+  // The rows of `area` (canvas pixels, already clipped) for `placement`; none when 16.16 positions
+  // cannot reach all of the picture (32768 pixels or more on a side), which pixman cannot draw either.
+  QuadSpans(const DrawPlacement& placement, const PixelBox& area);
+
+  const PixelBox& area() const { return area_; }
+  // Per pixel to the right, the step of the sample position.
+  int32_t du() const { return du_; }
+  int32_t dv() const { return dv_; }
+  // The reached pixels of canvas row y (inside area()); begin == end when none.
+  QuadRow row(int y) const;
+
+ private:
+  static constexpr int kMaxSide = 1 << 15;
+  int64_t m_[2][3] = {};  // the inverse map, 16.16
+  int width_ = 0, height_ = 0;
+  int32_t du_ = 0, dv_ = 0;
+  PixelBox area_;
+};
+
+}  // namespace stage
