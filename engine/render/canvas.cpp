@@ -65,13 +65,18 @@ void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const
 void Canvas::draw(const Texture& texture, const DrawPlacement& placement, const PixelBox& box,
                   const DrawStyle& style) {
   const bool untinted = style.tint == Color3B::white();
-  // A whole-pixel shift is pixman's plain copy loop; a repeated draw is a whole-pixel shift of a copy.
-  if (placement.integerShift && untinted) {
+  // Pixman's own loops are the fastest for whole-pixel shifts; a repeated draw becomes a whole-pixel
+  // shift of a copy; untinted scaling without rotation covers all its box, where pixman is fast too.
+  if (untinted && placement.integerShift) {
     PlainCompositor::composite(target_->image(), texture, placement, box, style.opacity, style.blend);
     return;
   }
   if (caches_->copies.draw(target_->image(), texture, placement, style.tint, box, style.opacity,
                            pixmanOperator(style.blend))) {
+    return;
+  }
+  if (untinted && placement.toDest.b == 0 && placement.toDest.c == 0) {
+    PlainCompositor::composite(target_->image(), texture, placement, box, style.opacity, style.blend);
     return;
   }
   SpanBlitter::draw(target_->image(), SourcePixels::of(texture, placement.source), QuadSpans(placement, box), 0,

@@ -101,12 +101,6 @@ inline uint32_t add(uint32_t dest, Channels s) {
 
 #endif
 
-template <bool inside>
-inline Channels sample(const SourcePixels& s, int32_t u, int32_t v) {
-  const BilinearTaps taps = BilinearTaps::at<inside>(s, u, v);
-  return interpolate(taps.top, taps.bottom, taps.wx, taps.wy);
-}
-
 template <SpanOp op, bool modulated>
 void drawRows(pixman_image_t* dest, int originX, int originY, const SourcePixels& s, const QuadSpans& spans,
               Channels by) {
@@ -119,7 +113,10 @@ void drawRows(pixman_image_t* dest, int originX, int originY, const SourcePixels
     int32_t u = row.u, v = row.v;
     auto run = [&]<bool inside>(int from, int to) {
       for (int x = from; x < to; ++x, u += du, v += dv) {
-        Channels c = sample<inside>(s, u, v);
+        const BilinearTaps taps = BilinearTaps::at<inside>(s, u, v);
+        // Transparent corners of round pictures change nothing but a copy.
+        if (op != SpanOp::Copy && (taps.top | taps.bottom) == 0) continue;
+        Channels c = interpolate(taps.top, taps.bottom, taps.wx, taps.wy);
         if constexpr (modulated) c = multiply(c, by);
         uint32_t& pixel = out[x - originX];
         if constexpr (op == SpanOp::Copy) pixel = pack(c);
