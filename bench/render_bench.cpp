@@ -1,6 +1,7 @@
 // Drawing speed of the canvas against the plain way (one bilinear pixman composite per draw over its
-// destination box), on the two loads that matter: a full frame of a typical screen, and a fast swipe
-// of erasing stamps. Each benchmark reports how far its pixels stray from the plain result.
+// destination box) and against cairo, on the loads that matter: a full frame of a typical screen, still
+// or with everything moving, and a fast swipe of erasing stamps. Each canvas benchmark reports how far
+// its pixels stray from the plain result.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -13,6 +14,7 @@
 #include "engine/base/random.h"
 #include "engine/render/canvas.h"
 #include "engine/render/plain_compositor.h"
+#include "bench/support/cairo_reference.h"
 #include "tests/support/render_samples.h"
 
 namespace stage {
@@ -22,6 +24,7 @@ using testing::makeBlob;
 using testing::makePicture;
 using testing::maxChannelDifference;
 using testing::nodeTransform;
+using bench::CairoReference;
 
 constexpr int kWidth = 1024, kHeight = 768;
 // Sprites and the brush fade out over the outer sixth of their radius.
@@ -121,6 +124,17 @@ void BM_FrameCanvas(benchmark::State& state) {
   state.counters["max_channel_diff"] = maxChannelDifference(*canvas.texture(), *plain.texture());
 }
 
+// The frame with every sprite and the render texture moved right by `drift` units.
+template <class DrawOne>
+void drawMovedFrame(const std::vector<Draw>& draws, double drift, DrawOne drawOne) {
+  drawOne(*draws[0].texture, draws[0].toCanvas);
+  for (size_t i = 1; i < draws.size(); ++i)
+    drawOne(*draws[i].texture, AffineTransform::translation(float(drift), 0) * draws[i].toCanvas);
+}
+
+// A golden-ratio step per frame: no sub-pixel phase comes back.
+double nextDrift(double drift) { return std::fmod(drift + 0.3819660113, 64.0); }
+
 // The same frame with every sprite and the render texture moving by a fraction of a pixel each frame:
 // nothing repeats, so this is the canvas without the help of its caches.
 void BM_FrameCanvasMoving(benchmark::State& state) {
@@ -128,13 +142,44 @@ void BM_FrameCanvasMoving(benchmark::State& state) {
   Canvas canvas(kWidth, kHeight);
   double drift = 0;
   for (auto _ : state) {
-    drift = std::fmod(drift + 0.3819660113, 64.0);  // a golden-ratio step: no sub-pixel phase comes back
+    drift = nextDrift(drift);
     canvas.clear({0, 0, 0, 255});
-    canvas.drawTexture(*draws[0].texture, draws[0].toCanvas, {});
-    for (size_t i = 1; i < draws.size(); ++i) {
-      canvas.drawTexture(*draws[i].texture, AffineTransform::translation(float(drift), 0) * draws[i].toCanvas,
-                         {});
-    }
+    drawMovedFrame(draws, drift,
+                   [&](const Texture& t, const AffineTransform& toCanvas) { canvas.drawTexture(t, toCanvas, {}); });
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+  Canvas plain(kWidth, kHeight);
+  plain.clear({0, 0, 0, 255});
+  drawMovedFrame(draws, drift, [&](const Texture& t, const AffineTransform& toCanvas) {
+    PlainCompositor::drawReference(*plain.texture(), t, {0, 0, float(t.width()), float(t.height())}, toCanvas,
+                                   {});
+  });
+  state.counters["max_channel_diff"] = maxChannelDifference(*canvas.texture(), *plain.texture());
+}
+
+void BM_FrameCairo(benchmark::State& state) {
+  const std::vector<Draw> draws = frameScene();
+  Canvas canvas(kWidth, kHeight);
+  CairoReference cairo(*canvas.texture());
+  for (auto _ : state) {
+    canvas.clear({0, 0, 0, 255});
+    for (const Draw& d : draws) cairo.draw(*d.texture, d.toCanvas, {});
+    cairo.flush();
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+}
+
+void BM_FrameCairoMoving(benchmark::State& state) {
+  const std::vector<Draw> draws = frameScene();
+  Canvas canvas(kWidth, kHeight);
+  CairoReference cairo(*canvas.texture());
+  double drift = 0;
+  for (auto _ : state) {
+    drift = nextDrift(drift);
+    canvas.clear({0, 0, 0, 255});
+    drawMovedFrame(draws, drift,
+                   [&](const Texture& t, const AffineTransform& toCanvas) { cairo.draw(t, toCanvas, {}); });
+    cairo.flush();
     benchmark::DoNotOptimize(canvas.texture()->image());
   }
 }
@@ -194,11 +239,29 @@ void BM_StampsPlain(benchmark::State& state) {
   }
 }
 
+void BM_StampsCairo(benchmark::State& state) {
+  const auto all = swipes();
+  const RefPtr<Texture> brush = makeBlob(64, Color3B::white(), kSoftEdge);
+  Canvas canvas(kWidth, kHeight);
+  CairoReference cairo(*canvas.texture());
+  size_t pass = 0;
+  for (auto _ : state) {
+    stampAll(all[pass++ % kSwipes], *brush, [&](const Texture& b, const AffineTransform& t) {
+      cairo.draw(b, t, {.blend = BlendMode::Erase});
+    });
+    cairo.flush();
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+}
+
 BENCHMARK(BM_FramePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCairoMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCanvas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCanvasMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StampsPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StampsCanvas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StampsCairo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace stage

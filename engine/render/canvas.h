@@ -22,6 +22,12 @@ struct DrawStyle {
   BlendMode blend = BlendMode::Normal;
 };
 
+// One draw of a picture: where it goes and how.
+struct PlacedDraw {
+  AffineTransform toCanvas;
+  DrawStyle style;
+};
+
 // A drawing target in design units: one pixel per unit, origin at the bottom-left.
 class Canvas {
  public:

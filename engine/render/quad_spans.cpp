@@ -1,6 +1,7 @@
 #include "engine/render/quad_spans.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/pixman_helpers.h"
 
@@ -13,21 +14,25 @@ struct Range {
   int64_t first, last;  // inclusive; empty when first > last
 };
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+// The smallest x with start + x * step >= bound, for step > 0 (inverse 1 / step): a floating-point guess,
+// made exact.
+int64_t firstAtLeast(int64_t start, int64_t step, double inverse, int64_t bound) {
+  const double guess = double(bound - start) * inverse;
+  auto x = int64_t(guess);
+  x += double(x) < guess;
+  while (start + x * step < bound) ++x;
+  while (start + (x - 1) * step >= bound) --x;
+  return x;
+}
 
-// The x for which lo <= start + x * step <= hi.
-Range solve(int64_t start, int64_t step, int64_t lo, int64_t hi, Range within) {
+// The x within `within` for which lo <= start + x * step <= hi.
+Range solve(int64_t start, int64_t step, double inverse, int64_t lo, int64_t hi, Range within) {
   if (step == 0) return start >= lo && start <= hi ? within : Range{1, 0};
-  int64_t first = 0, last = 0;
-  if (step > 0) {
-    first = ceilDiv(lo - start, step);
-    last = floorDiv(hi - start, step);
-  } else {
-    first = ceilDiv(hi - start, step);
-    last = floorDiv(lo - start, step);
-  }
-  return {std::max(first, within.first), std::min(last, within.last)};
+  const int64_t size = step > 0 ? step : -step;
+  const int64_t first = firstAtLeast(start, size, inverse, lo);
+  const int64_t last = firstAtLeast(start, size, inverse, hi + 1) - 1;
+  const Range r = step > 0 ? Range{first, last} : Range{-last, -first};
+  return {std::max(r.first, within.first), std::min(r.last, within.last)};
 }
 
 }  // namespace
@@ -46,6 +51,8 @@ QuadSpans::QuadSpans(const DrawPlacement& placement, const PixelBox& area)
     for (int j = 0; j < 3; ++j) m_[i][j] = t.matrix[i][j];
   du_ = int32_t(m_[0][0]);
   dv_ = int32_t(m_[1][0]);
+  inverseDu_ = du_ == 0 ? 0 : 1.0 / std::abs(double(du_));
+  inverseDv_ = dv_ == 0 ? 0 : 1.0 / std::abs(double(dv_));
   area_ = area;
 }
 
@@ -58,11 +65,11 @@ QuadRow QuadSpans::row(int y) const {
   const int64_t u0 = startOf(m_[0]), v0 = startOf(m_[1]);
   const Range inArea{area_.x0, int64_t(area_.x1) - 1};
   // A tap column x1 = u >> 16 reaches the picture when x1 or x1 + 1 is one of its columns.
-  Range any = solve(u0, du_, -kOne, width_ * kOne - 1, inArea);
-  any = solve(v0, dv_, -kOne, height_ * kOne - 1, any);
+  Range any = solve(u0, du_, inverseDu_, -kOne, width_ * kOne - 1, inArea);
+  any = solve(v0, dv_, inverseDv_, -kOne, height_ * kOne - 1, any);
   if (any.first > any.last) return row;
-  Range inner = solve(u0, du_, 0, (width_ - 1) * kOne - 1, any);
-  inner = solve(v0, dv_, 0, (height_ - 1) * kOne - 1, inner);
+  Range inner = solve(u0, du_, inverseDu_, 0, (width_ - 1) * kOne - 1, any);
+  inner = solve(v0, dv_, inverseDv_, 0, (height_ - 1) * kOne - 1, inner);
   row.begin = int(any.first);
   row.end = int(any.last) + 1;
   if (inner.first > inner.last) {

@@ -20,13 +20,16 @@ namespace {
 using Channels = __m128i;
 
 inline Channels interpolate(uint64_t top, uint64_t bottom, int wx, int wy) {
+  // Each channel is tl * (1 - x)(1 - y) + tr * x(1 - y) + bl * (1 - x)y + br * xy, in one multiply-add
+  // per row of taps over the left and right pixels' channels side by side.
   const __m128i zero = _mm_setzero_si128();
-  const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(top)), zero);
-  const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bottom)), zero);
-  const __m128i column = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(int16_t(kBilinearWeightOne - wy))),
-                                       _mm_mullo_epi16(b, _mm_set1_epi16(int16_t(wy))));
-  const __m128i pairs = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));  // left, right per channel
-  const __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32(wx << 16 | (kBilinearWeightOne - wx)));
+  const __m128i t = _mm_cvtsi64_si128(int64_t(top)), b = _mm_cvtsi64_si128(int64_t(bottom));
+  const __m128i tPairs = _mm_unpacklo_epi8(_mm_unpacklo_epi8(t, _mm_srli_si128(t, 4)), zero);
+  const __m128i bPairs = _mm_unpacklo_epi8(_mm_unpacklo_epi8(b, _mm_srli_si128(b, 4)), zero);
+  const int right = wx * (kBilinearWeightOne - wy), bottomRight = wx * wy;
+  const int left = (kBilinearWeightOne - wx) * (kBilinearWeightOne - wy), bottomLeft = (kBilinearWeightOne - wx) * wy;
+  const __m128i sum = _mm_add_epi32(_mm_madd_epi16(tPairs, _mm_set1_epi32(right << 16 | left)),
+                                    _mm_madd_epi16(bPairs, _mm_set1_epi32(bottomRight << 16 | bottomLeft)));
   const __m128i value = _mm_srli_epi32(sum, 14);
   return _mm_packs_epi32(value, value);
 }
