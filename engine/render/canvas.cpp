@@ -1,7 +1,6 @@
 #include "engine/render/canvas.h"
 
 #include "engine/render/draw_placement.h"
-#include "engine/render/erase_blitter.h"
 #include "engine/render/erase_mask_cache.h"
 #include "engine/render/pixman_helpers.h"
 #include "engine/render/plain_compositor.h"
@@ -52,9 +51,7 @@ void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const
   if (box.empty()) return;
   if (style.blend == BlendMode::Erase) {
     // Erasing uses only the picture's alpha, which a tint leaves alone.
-    int shiftX = 0, shiftY = 0;
-    const CoverageMask& mask = caches_->eraseMasks.maskFor(texture, placement, shiftX, shiftY);
-    EraseBlitter::erase(*target_, mask, shiftX, shiftY, box, style.opacity);
+    caches_->eraseMasks.erase(*target_, texture, placement, box, style.opacity);
     target_->touchWithin({});
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/render/coverage_mask.h"
+#include "engine/render/erase_brush.h"
 #include "engine/render/texture.h"
 
 namespace stage {
@@ -14,6 +15,8 @@ class EraseBlitter {
   // minus the mask's value scaled by `opacity`.
   static void erase(Texture& target, const CoverageMask& mask, int shiftX, int shiftY, const PixelBox& clip,
                     uint8_t opacity);
+  // The same for a brush sampled on the way over the rows of `spans`, skipping pixels already clear.
+  static void erase(Texture& target, const EraseBrush::View& brush, const QuadSpans& spans, uint8_t opacity);
 };
 
 }  // namespace stage

@@ -3,49 +3,44 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/bilinear_taps.h"
+#include <climits>
+#include <cstring>
+
+#include "engine/render/erase_blitter.h"
+#include "engine/render/erase_brush.h"
 #include "engine/render/quad_spans.h"
 
 namespace stage {
 namespace {
 
-// The coverage of one sample: the picture's alpha, filtered as pixman filters it.
-template <bool inside>
-uint8_t coverageAt(const SourcePixels& s, int32_t u, int32_t v) {
-  const BilinearTaps t = BilinearTaps::at<inside>(s, u, v);
-  const uint32_t tl = uint32_t(t.top >> 24) & 0xff, tr = uint32_t(t.top >> 56);
-  const uint32_t bl = uint32_t(t.bottom >> 24) & 0xff, br = uint32_t(t.bottom >> 56);
-  if ((tl & tr & bl & br) == 255) return 255;
-  const uint32_t left = tl * (kBilinearWeightOne - t.wy) + bl * t.wy;
-  const uint32_t right = tr * (kBilinearWeightOne - t.wy) + br * t.wy;
-  return uint8_t((left * (kBilinearWeightOne - t.wx) + right * t.wx) >> 14);
-}
-
-// Fills columns [row.begin, row.end) of `values` (column 0 is canvas column x0) with their coverage.
-void sampleRow(const SourcePixels& s, const QuadSpans& spans, const QuadRow& row, int x0, uint8_t* values) {
-  int32_t u = row.u, v = row.v;
-  auto run = [&]<bool inside>(int from, int to) {
-    for (int x = from; x < to; ++x, u += spans.du(), v += spans.dv()) values[x - x0] = coverageAt<inside>(s, u, v);
-  };
-  run.template operator()<false>(row.begin, row.innerBegin);
-  run.template operator()<true>(row.innerBegin, row.innerEnd);
-  run.template operator()<false>(row.innerEnd, row.end);
-}
-
-// Keeps the values of `row`'s columns [begin, end): trims zeros and leaves out its longest full run.
-void storeRow(const uint8_t* values, CoverageMask::Row& row, std::vector<uint8_t>& alpha) {
+// Samples one row of a mask into `values` (column 0 is canvas column x0) and finds the row's covered
+// columns and a long full run.
+void sampleRow(const EraseBrush::View& brush, const BrushWalk& walk, const QuadRow& reached, int x0,
+               uint8_t* values, CoverageMask::Row& row) {
+  int fullBegin = 0, fullEnd = INT_MIN, longestBegin = 0, longestEnd = 0;
+  walk.walk(
+      reached, [&](int x, size_t cell, int32_t u, int32_t v) { values[x - x0] = brush.coverage(cell, u, v); },
+      [&](int x, int count, bool full) {
+        std::memset(values + (x - x0), full ? 255 : 0, size_t(count));
+        if (!full) return;
+        if (fullEnd != x) fullBegin = x;
+        fullEnd = x + count;
+        if (fullEnd - fullBegin > longestEnd - longestBegin) {
+          longestBegin = fullBegin;
+          longestEnd = fullEnd;
+        }
+      });
+  row.begin = reached.begin - x0;
+  row.end = reached.end - x0;
   while (row.begin < row.end && values[row.begin] == 0) ++row.begin;
   while (row.end > row.begin && values[row.end - 1] == 0) --row.end;
-  row.solidBegin = row.solidEnd = row.begin;
-  for (int x = row.begin; x < row.end;) {
-    const int runBegin = x;
-    while (x < row.end && values[x] == 255) ++x;
-    if (x - runBegin > row.solidEnd - row.solidBegin) {
-      row.solidBegin = runBegin;
-      row.solidEnd = x;
-    }
-    if (x == runBegin) ++x;
-  }
+  const bool solid = longestEnd > longestBegin;
+  row.solidBegin = solid ? longestBegin - x0 : row.begin;
+  row.solidEnd = solid ? longestEnd - x0 : row.begin;
+}
+
+// Keeps the values of `row`'s edges, outside its full run.
+void storeRow(const uint8_t* values, CoverageMask::Row& row, std::vector<uint8_t>& alpha) {
   // Edges in whole groups of four pixels take the blitter's vector steps only; the few full-coverage
   // pixels this moves out of the middle erase just the same.
   auto padding = [](int length) { return (4 - length % 4) % 4; };
@@ -58,45 +53,61 @@ void storeRow(const uint8_t* values, CoverageMask::Row& row, std::vector<uint8_t
 
 // The mask of `placement` moved next to the origin: the linear part, shifted by a sub-pixel phase.
 // Only the pixels the placed brush reaches are sampled.
-CoverageMask buildMask(const Texture& source, const DrawPlacement& placement, float phaseX, float phaseY) {
+CoverageMask buildMask(const EraseBrush& brush, const DrawPlacement& placement, float phaseX, float phaseY) {
   CoverageMask mask;
   const DrawPlacement local = placement.withTranslation(phaseX, phaseY);
   mask.box = local.destBox;
   mask.rows.resize(size_t(std::max(0, mask.box.height())));
   const QuadSpans spans(local, mask.box);
-  const SourcePixels pixels = SourcePixels::of(source, placement.source);
-  if (spans.area().empty() || !pixels.pixels) return mask;
+  if (spans.area().empty()) return mask;
+  const EraseBrush::View view = brush.view();
+  const BrushWalk walk(view, spans);
   std::vector<uint8_t> values(size_t(mask.box.width()));
+  mask.alpha.reserve(values.size() * 8);
   for (int y = mask.box.y0; y < mask.box.y1; ++y) {
-    const QuadRow reached = spans.row(y);
     CoverageMask::Row& row = mask.rows[size_t(y - mask.box.y0)];
-    row.offset = uint32_t(mask.alpha.size());
-    if (reached.begin == reached.end) continue;
-    row.begin = reached.begin - mask.box.x0;
-    row.end = reached.end - mask.box.x0;
-    sampleRow(pixels, spans, reached, mask.box.x0, values.data());
+    sampleRow(view, walk, spans.row(y, false), mask.box.x0, values.data(), row);
     storeRow(values.data(), row, mask.alpha);
   }
+  mask.alpha.shrink_to_fit();
   return mask;
 }
 
 }  // namespace
 
-const CoverageMask& EraseMaskCache::maskFor(const Texture& source, const DrawPlacement& placement,
-                                            int& shiftX, int& shiftY) {
+void EraseMaskCache::erase(Texture& target, const Texture& source, const DrawPlacement& placement,
+                           const PixelBox& clip, uint8_t opacity) {
   // The translation to the nearest phase step, split into whole pixels and a phase.
   const float stepsX = std::round(placement.toDest.tx * kPhaseSteps),
               stepsY = std::round(placement.toDest.ty * kPhaseSteps);
   const float wholeX = std::floor(stepsX / kPhaseSteps), wholeY = std::floor(stepsY / kPhaseSteps);
   const float phaseX = (stepsX - wholeX * kPhaseSteps) / kPhaseSteps,
               phaseY = (stepsY - wholeY * kPhaseSteps) / kPhaseSteps;
-  shiftX = int(wholeX);
-  shiftY = int(wholeY);
   const PlacementKey key = PlacementKey::of(source.generation(), placement, phaseX, phaseY);
-  if (const CoverageMask* mask = masks_.find(key)) return *mask;
-  CoverageMask mask = buildMask(source, placement, phaseX, phaseY);
-  const size_t bytes = mask.alpha.size() + mask.rows.size() * sizeof(CoverageMask::Row);
-  return masks_.put(key, std::move(mask), bytes);
+  const CoverageMask* mask = masks_.find(key);
+  if (!mask && seen_.insert(key).second) {
+    if (seen_.size() > kMaxSightings) seen_.clear();
+    const DrawPlacement rounded = placement.withTranslation(wholeX + phaseX, wholeY + phaseY);
+    const QuadSpans spans(rounded, rounded.destBox.intersect(clip));
+    EraseBlitter::erase(target, brushFor(source, placement.source).view(), spans, opacity);
+    return;
+  }
+  if (!mask) {
+    seen_.erase(key);
+    CoverageMask made = buildMask(brushFor(source, placement.source), placement, phaseX, phaseY);
+    const size_t bytes = made.alpha.size() + made.rows.size() * sizeof(CoverageMask::Row);
+    mask = &masks_.put(key, std::move(made), bytes);
+  }
+  EraseBlitter::erase(target, *mask, int(wholeX), int(wholeY), clip, opacity);
+}
+
+const EraseBrush& EraseMaskCache::brushFor(const Texture& source, const PixelBox& box) {
+  const BrushKey key{source.generation(), box};
+  if (const EraseBrush* brush = brushes_.find(key)) return *brush;
+  EraseBrush brush(SourcePixels::of(source, box));
+  const size_t bytes = brush.bytes();
+  return brushes_.put(key, std::move(brush), bytes);
 }
 
 }  // namespace stage
+

@@ -56,7 +56,7 @@ QuadSpans::QuadSpans(const DrawPlacement& placement, const PixelBox& area)
   area_ = area;
 }
 
-QuadRow QuadSpans::row(int y) const {
+QuadRow QuadSpans::row(int y, bool withInner) const {
   QuadRow row;
   // Pixman's position of pixel (x, y)'s centre, less half a pixel: exactly start + x * step.
   auto startOf = [&](const int64_t* m) {
@@ -68,10 +68,13 @@ QuadRow QuadSpans::row(int y) const {
   Range any = solve(u0, du_, inverseDu_, -kOne, width_ * kOne - 1, inArea);
   any = solve(v0, dv_, inverseDv_, -kOne, height_ * kOne - 1, any);
   if (any.first > any.last) return row;
-  Range inner = solve(u0, du_, inverseDu_, 0, (width_ - 1) * kOne - 1, any);
-  inner = solve(v0, dv_, inverseDv_, 0, (height_ - 1) * kOne - 1, inner);
   row.begin = int(any.first);
   row.end = int(any.last) + 1;
+  Range inner{1, 0};
+  if (withInner) {
+    inner = solve(u0, du_, inverseDu_, 0, (width_ - 1) * kOne - 1, any);
+    inner = solve(v0, dv_, inverseDv_, 0, (height_ - 1) * kOne - 1, inner);
+  }
   if (inner.first > inner.last) {
     row.innerBegin = row.innerEnd = row.begin;
   } else {

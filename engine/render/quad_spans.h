@@ -40,8 +40,9 @@ class QuadSpans {
   // Per pixel to the right, the step of the sample position.
   int32_t du() const { return du_; }
   int32_t dv() const { return dv_; }
-  // The reached pixels of canvas row y (inside area()); begin == end when none.
-  QuadRow row(int y) const;
+  // The reached pixels of canvas row y (inside area()); begin == end when none. Without `inner`, the
+  // inner part is left empty, for samplers that need no promise that all taps lie on the picture.
+  QuadRow row(int y, bool inner = true) const;
 
  private:
   static constexpr int kMaxSide = 1 << 15;
