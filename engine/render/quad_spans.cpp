@@ -25,13 +25,26 @@ int64_t firstAtLeast(int64_t start, int64_t step, double inverse, int64_t bound)
   return x;
 }
 
-// The x within `within` for which lo <= start + x * step <= hi.
-Range solve(int64_t start, int64_t step, double inverse, int64_t lo, int64_t hi, Range within) {
+int64_t floorOf(double v) {
+  const auto i = int64_t(v);
+  return i - (v < double(i));
+}
+
+// The x within `within` for which lo <= start + x * step <= hi: exactly (margin 0), or from floating
+// point widened (margin 1) or narrowed (margin -1) by a pixel, which is safe and quicker.
+Range solve(int64_t start, int64_t step, double inverse, int64_t lo, int64_t hi, Range within, int margin) {
   if (step == 0) return start >= lo && start <= hi ? within : Range{1, 0};
-  const int64_t size = step > 0 ? step : -step;
-  const int64_t first = firstAtLeast(start, size, inverse, lo);
-  const int64_t last = firstAtLeast(start, size, inverse, hi + 1) - 1;
-  const Range r = step > 0 ? Range{first, last} : Range{-last, -first};
+  Range r{};
+  if (margin == 0) {
+    const int64_t size = step > 0 ? step : -step;
+    const int64_t first = firstAtLeast(start, size, inverse, lo);
+    const int64_t last = firstAtLeast(start, size, inverse, hi + 1) - 1;
+    r = step > 0 ? Range{first, last} : Range{-last, -first};
+  } else {
+    const double a = double(step > 0 ? lo - start : start - hi) * inverse;
+    const double b = double(step > 0 ? hi - start : start - lo) * inverse;
+    r = {-floorOf(-a) - margin, floorOf(b) + margin};
+  }
   return {std::max(r.first, within.first), std::min(r.last, within.last)};
 }
 
@@ -64,16 +77,18 @@ QuadRow QuadSpans::row(int y, bool withInner) const {
   };
   const int64_t u0 = startOf(m_[0]), v0 = startOf(m_[1]);
   const Range inArea{area_.x0, int64_t(area_.x1) - 1};
-  // A tap column x1 = u >> 16 reaches the picture when x1 or x1 + 1 is one of its columns.
-  Range any = solve(u0, du_, inverseDu_, -kOne, width_ * kOne - 1, inArea);
-  any = solve(v0, dv_, inverseDv_, -kOne, height_ * kOne - 1, any);
+  // A tap column x1 = u >> 16 reaches the picture when x1 or x1 + 1 is one of its columns. Samplers that
+  // check their taps may get a pixel more.
+  const int widen = withInner ? 1 : 0;
+  Range any = solve(u0, du_, inverseDu_, -kOne, width_ * kOne - 1, inArea, widen);
+  any = solve(v0, dv_, inverseDv_, -kOne, height_ * kOne - 1, any, widen);
   if (any.first > any.last) return row;
   row.begin = int(any.first);
   row.end = int(any.last) + 1;
   Range inner{1, 0};
   if (withInner) {
-    inner = solve(u0, du_, inverseDu_, 0, (width_ - 1) * kOne - 1, any);
-    inner = solve(v0, dv_, inverseDv_, 0, (height_ - 1) * kOne - 1, inner);
+    inner = solve(u0, du_, inverseDu_, 0, (width_ - 1) * kOne - 1, any, -1);
+    inner = solve(v0, dv_, inverseDv_, 0, (height_ - 1) * kOne - 1, inner, -1);
   }
   if (inner.first > inner.last) {
     row.innerBegin = row.innerEnd = row.begin;

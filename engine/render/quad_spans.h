@@ -22,7 +22,7 @@ struct SourcePixels {
 
 // The canvas pixels of one row that a placed picture reaches, and where they sample it.
 struct QuadRow {
-  int begin = 0, end = 0;            // pixels [begin, end) have at least one bilinear tap on the picture
+  int begin = 0, end = 0;            // pixels [begin, end) hold all with a bilinear tap on the picture
   int innerBegin = 0, innerEnd = 0;  // inside those, pixels whose four taps all lie on the picture
   int32_t u = 0, v = 0;              // top-left tap of pixel `begin` in the picture, 16.16 fixed point
 };
@@ -40,8 +40,10 @@ class QuadSpans {
   // Per pixel to the right, the step of the sample position.
   int32_t du() const { return du_; }
   int32_t dv() const { return dv_; }
-  // The reached pixels of canvas row y (inside area()); begin == end when none. Without `inner`, the
-  // inner part is left empty, for samplers that need no promise that all taps lie on the picture.
+  // The reached pixels of canvas row y (inside area()); begin == end when none. With `inner` the span may
+  // hold a pixel more at either end (whose taps then all lie off the picture) and the inner part a pixel
+  // less, for samplers that check taps off the inner part; without it the span is exact and the inner
+  // part empty.
   QuadRow row(int y, bool inner = true) const;
 
  private:

@@ -123,7 +123,11 @@ void drawRows(pixman_image_t* dest, int originX, int originY, const SourcePixels
         if constexpr (modulated) c = multiply(c, by);
         uint32_t& pixel = out[x - originX];
         if constexpr (op == SpanOp::Copy) pixel = pack(c);
-        if constexpr (op == SpanOp::Over) pixel = over(pixel, c);
+        if constexpr (op == SpanOp::Over) {
+          // Under four opaque taps an unfaded sample covers what is below.
+          constexpr uint64_t kAlphas = 0xff000000ff000000ull;
+          pixel = !modulated && (taps.top & taps.bottom & kAlphas) == kAlphas ? pack(c) : over(pixel, c);
+        }
         if constexpr (op == SpanOp::Add) pixel = add(pixel, c);
       }
     };
