@@ -194,6 +194,16 @@ void BM_FramePlain(benchmark::State& state) {
   }
 }
 
+// The colour of the dirt a swipe rubs away.
+constexpr Color4B kDirt{90, 70, 50, 255};
+
+// Covers the canvas with dirt again, untimed: each swipe rubs fresh dirt, as a child does.
+void refill(benchmark::State& state, Canvas& canvas) {
+  state.PauseTiming();
+  canvas.clear(kDirt);
+  state.ResumeTiming();
+}
+
 void BM_StampsCanvas(benchmark::State& state) {
   const auto all = swipes();
   const RefPtr<Texture> brush = makeBlob(64, Color3B::white(), kSoftEdge);
@@ -201,21 +211,25 @@ void BM_StampsCanvas(benchmark::State& state) {
   auto stamp = [&](const Texture& b, const AffineTransform& t) {
     canvas.drawTexture(b, t, {.blend = BlendMode::Erase});
   };
-  // The first swipes also make the brush's masks (one per rotation and half-pixel phase); the timed ones
-  // reuse them, as the rest of a rubbing does.
+  // The first swipe meets every stamp for the first time (first_swipe_ms, on a fresh canvas: nothing
+  // prepared). Stamps seen again make the brush's masks (one per rotation and half-pixel phase); the
+  // timed swipes reuse them, as the rest of a rubbing does.
+  canvas.clear(kDirt);
   const auto coldStart = std::chrono::steady_clock::now();
   stampAll(all[0], *brush, stamp);
   const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
-  for (const auto& stamps : all) stampAll(stamps, *brush, stamp);
+  for (int round = 0; round < 2; ++round)
+    for (const auto& stamps : all) stampAll(stamps, *brush, stamp);
   size_t pass = 0;
   for (auto _ : state) {
+    refill(state, canvas);
     stampAll(all[pass++ % kSwipes], *brush, stamp);
     benchmark::DoNotOptimize(canvas.texture()->image());
   }
   // One swipe on fresh canvases, each way, for the accuracy figure.
   Canvas fast(kWidth, kHeight), plain(kWidth, kHeight);
-  fast.clear({90, 70, 50, 255});
-  plain.clear({90, 70, 50, 255});
+  fast.clear(kDirt);
+  plain.clear(kDirt);
   stampAll(all[1], *brush, [&](const Texture& b, const AffineTransform& t) {
     fast.drawTexture(b, t, {.blend = BlendMode::Erase});
   });
@@ -232,6 +246,7 @@ void BM_StampsPlain(benchmark::State& state) {
   Canvas canvas(kWidth, kHeight);
   size_t pass = 0;
   for (auto _ : state) {
+    refill(state, canvas);
     stampAll(all[pass++ % kSwipes], *brush, [&](const Texture& b, const AffineTransform& t) {
       PlainCompositor::drawReference(*canvas.texture(), b, {0, 0, 64, 64}, t, {.blend = BlendMode::Erase});
     });
@@ -246,6 +261,8 @@ void BM_StampsCairo(benchmark::State& state) {
   CairoReference cairo(*canvas.texture());
   size_t pass = 0;
   for (auto _ : state) {
+    refill(state, canvas);
+    cairo.flush();
     stampAll(all[pass++ % kSwipes], *brush, [&](const Texture& b, const AffineTransform& t) {
       cairo.draw(b, t, {.blend = BlendMode::Erase});
     });

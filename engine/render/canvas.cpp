@@ -50,8 +50,10 @@ void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const
   const PixelBox box = placement.destBox.intersect(clipBox());
   if (box.empty()) return;
   if (style.blend == BlendMode::Erase) {
-    // Erasing uses only the picture's alpha, which a tint leaves alone.
-    caches_->eraseMasks.erase(*target_, texture, placement, box, style.opacity);
+    // Erasing uses only the picture's alpha, which a tint leaves alone; clear pixels stay clear.
+    const PixelBox visible = box.intersect(target_->contentBox());
+    if (visible.empty()) return;
+    caches_->eraseMasks.erase(*target_, texture, placement, visible, style.opacity);
     target_->touchWithin({});
     return;
   }

@@ -97,7 +97,6 @@ void EraseBlitter::erase(Texture& target, const EraseBrush::View& brush, const Q
           for (int k = 0; k < count; ++k) out[x + k] = scaled(out[x + k], 255 - opacity);
         });
   }
-  target.touch();
 }
 
 void EraseBlitter::erase(Texture& target, const CoverageMask& mask, int shiftX, int shiftY,
@@ -139,7 +138,6 @@ void EraseBlitter::erase(Texture& target, const CoverageMask& mask, int shiftX, 
     eraseColumns(rowPixels, nullptr, 0, solidFrom, solidTo);
     eraseColumns(rowPixels, rightEdge, row.solidEnd, std::max(solidTo, from), to);
   }
-  target.touch();
 }
 
 }  // namespace stage

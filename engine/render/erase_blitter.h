@@ -9,6 +9,7 @@
 namespace stage {
 
 // Removes colour and alpha from premultiplied pixels in proportion to a coverage mask (the erasing blend).
+// The caller marks the target changed.
 class EraseBlitter {
  public:
   // Multiplies every pixel of `target` under `mask` (placed at (shiftX, shiftY)) inside `clip` by one
