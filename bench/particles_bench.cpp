@@ -3,14 +3,14 @@
 // (one pixman composite per particle: its colour through the dot, bilinear) and with cairo.
 #include <benchmark/benchmark.h>
 
-#include "engine/platform/headless/headless_host.h"
 #include "bench/support/cairo_reference.h"
+#include "engine/platform/headless/headless_host.h"
 #include "engine/render/canvas.h"
 #include "engine/render/pixman_helpers.h"
-#include "tests/support/render_samples.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/scene.h"
+#include "tests/support/render_samples.h"
 
 namespace {
 
@@ -86,9 +86,9 @@ struct ParticleScene {
 
 // One pixman composite per particle: its tint and opacity as a solid colour through the placed dot.
 void drawPlain(Texture& target, const Texture& dot, const PlacedDraw& d) {
-  DrawPlacement placement = DrawPlacement::compute(dot.width(), dot.height(),
-                                                   Rect(0, 0, float(dot.width()), float(dot.height())),
-                                                   d.toCanvas, target.height());
+  DrawPlacement placement =
+      DrawPlacement::compute(dot.width(), dot.height(), Rect(0, 0, float(dot.width()), float(dot.height())),
+                             d.toCanvas, target.height());
   if (!placement.drawable) return;
   const PixelBox box = placement.destBox.intersect({0, 0, target.width(), target.height()});
   if (box.empty()) return;
@@ -127,7 +127,8 @@ void runReference(benchmark::State& state, BlendMode blend, bool spinning, DrawA
     fast.drawTexture(*scene.dot, d.toCanvas, d.style);
     drawPlain(*plain.texture(), *scene.dot, d);
   }
-  state.counters["canvas_max_channel_diff"] = testing::maxChannelDifference(*fast.texture(), *plain.texture());
+  state.counters["canvas_max_channel_diff"] =
+      testing::maxChannelDifference(*fast.texture(), *plain.texture());
 }
 
 void plainFrame(Texture& target, const Texture& dot, const std::vector<PlacedDraw>& draws) {
@@ -140,11 +141,15 @@ void cairoFrame(Texture& target, const Texture& dot, const std::vector<PlacedDra
   cairo.flush();
 }
 
-void BM_ParticlesPlainNormal(benchmark::State& state) { runReference(state, BlendMode::Normal, false, plainFrame); }
+void BM_ParticlesPlainNormal(benchmark::State& state) {
+  runReference(state, BlendMode::Normal, false, plainFrame);
+}
 void BM_ParticlesPlainAdditiveSpinning(benchmark::State& state) {
   runReference(state, BlendMode::Additive, true, plainFrame);
 }
-void BM_ParticlesCairoNormal(benchmark::State& state) { runReference(state, BlendMode::Normal, false, cairoFrame); }
+void BM_ParticlesCairoNormal(benchmark::State& state) {
+  runReference(state, BlendMode::Normal, false, cairoFrame);
+}
 void BM_ParticlesCairoAdditiveSpinning(benchmark::State& state) {
   runReference(state, BlendMode::Additive, true, cairoFrame);
 }

@@ -11,20 +11,20 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/cairo_reference.h"
 #include "engine/base/random.h"
 #include "engine/render/canvas.h"
 #include "engine/render/plain_compositor.h"
-#include "bench/support/cairo_reference.h"
 #include "tests/support/render_samples.h"
 
 namespace stage {
 namespace {
 
+using bench::CairoReference;
 using testing::makeBlob;
 using testing::makePicture;
 using testing::maxChannelDifference;
 using testing::nodeTransform;
-using bench::CairoReference;
 
 constexpr int kWidth = 1024, kHeight = 768;
 // Sprites and the brush fade out over the outer sixth of their radius.
@@ -144,8 +144,9 @@ void BM_FrameCanvasMoving(benchmark::State& state) {
   for (auto _ : state) {
     drift = nextDrift(drift);
     canvas.clear({0, 0, 0, 255});
-    drawMovedFrame(draws, drift,
-                   [&](const Texture& t, const AffineTransform& toCanvas) { canvas.drawTexture(t, toCanvas, {}); });
+    drawMovedFrame(draws, drift, [&](const Texture& t, const AffineTransform& toCanvas) {
+      canvas.drawTexture(t, toCanvas, {});
+    });
     benchmark::DoNotOptimize(canvas.texture()->image());
   }
   Canvas plain(kWidth, kHeight);

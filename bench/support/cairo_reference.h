@@ -28,9 +28,9 @@ class CairoReference {
   // alpha, which is the same for the white pictures particles use.
   void draw(const Texture& picture, const AffineTransform& toCanvas, const DrawStyle& style) {
     const int canvasHeight = cairo_image_surface_get_height(target_);
-    const DrawPlacement placement =
-        DrawPlacement::compute(picture.width(), picture.height(),
-                               Rect(0, 0, float(picture.width()), float(picture.height())), toCanvas, canvasHeight);
+    const DrawPlacement placement = DrawPlacement::compute(
+        picture.width(), picture.height(), Rect(0, 0, float(picture.width()), float(picture.height())),
+        toCanvas, canvasHeight);
     if (!placement.drawable) return;
     const AffineTransform& m = placement.toDest;
     cairo_matrix_t matrix;

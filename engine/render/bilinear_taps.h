@@ -20,7 +20,8 @@ struct BilinearTaps {
   template <bool inside>
   static BilinearTaps at(const SourcePixels& s, int32_t u, int32_t v) {
     const int x = u >> 16, y = v >> 16;
-    return {pair<inside>(s, x, y), pair<inside>(s, x, y + 1), (u >> kBilinearWeightShift) & (kBilinearWeightOne - 1),
+    return {pair<inside>(s, x, y), pair<inside>(s, x, y + 1),
+            (u >> kBilinearWeightShift) & (kBilinearWeightOne - 1),
             (v >> kBilinearWeightShift) & (kBilinearWeightOne - 1)};
   }
 

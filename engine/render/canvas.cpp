@@ -78,8 +78,8 @@ void Canvas::draw(const Texture& texture, const DrawPlacement& placement, const 
     PlainCompositor::composite(target_->image(), texture, placement, box, style.opacity, style.blend);
     return;
   }
-  SpanBlitter::draw(target_->image(), SourcePixels::of(texture, placement.source), QuadSpans(placement, box), 0,
-                    0, spanOperator(style.blend), style.tint, style.opacity);
+  SpanBlitter::draw(target_->image(), SourcePixels::of(texture, placement.source), QuadSpans(placement, box),
+                    0, 0, spanOperator(style.blend), style.tint, style.opacity);
 }
 
 void Canvas::fillRect(const Rect& box, Color4B color) {

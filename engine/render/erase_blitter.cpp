@@ -61,7 +61,8 @@ void eraseRun(uint8_t* pixels, const uint8_t* coverage, int count) {
 uint32_t scaled(uint32_t pixel, uint32_t keep) {
 #if defined(__SSE2__)
   const __m128i value = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(pixel)), _mm_setzero_si128());
-  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(value, _mm_set1_epi16(int16_t(keep))), _mm_set1_epi16(0x80));
+  const __m128i t =
+      _mm_add_epi16(_mm_mullo_epi16(value, _mm_set1_epi16(int16_t(keep))), _mm_set1_epi16(0x80));
   const __m128i result = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
   return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, result)));
 #else

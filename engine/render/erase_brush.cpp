@@ -44,8 +44,10 @@ EraseBrush::EraseBrush(const SourcePixels& pixels) : stride_(pixels.width + 2) {
     for (int x = 0; x < cellsWide; ++x) {
       const uint8_t* top = &alpha_[size_t(y) * stride_ + x];
       const uint8_t taps[] = {top[0], top[1], top[stride_], top[stride_ + 1]};
-      clear[size_t(y) * cellsWide + x] = std::all_of(std::begin(taps), std::end(taps), [](uint8_t a) { return a == 0; });
-      full[size_t(y) * cellsWide + x] = std::all_of(std::begin(taps), std::end(taps), [](uint8_t a) { return a == 255; });
+      clear[size_t(y) * cellsWide + x] =
+          std::all_of(std::begin(taps), std::end(taps), [](uint8_t a) { return a == 0; });
+      full[size_t(y) * cellsWide + x] =
+          std::all_of(std::begin(taps), std::end(taps), [](uint8_t a) { return a == 255; });
     }
   }
   // Beyond the grid the brush is clear.

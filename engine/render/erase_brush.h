@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/render/bilinear_taps.h"
@@ -56,8 +56,7 @@ class BrushWalk {
   BrushWalk(const EraseBrush::View& brush, const QuadSpans& spans) : brush_(brush), spans_(spans) {
     // A step of one pixel moves the sample by at most `step` (16.16); a clear or full cell of reach r
     // lets a row go on r - 1 cells further, stepsPerCell >> 32 pixels a cell.
-    const uint64_t step =
-        uint64_t(std::max(std::abs(int64_t(spans.du())), std::abs(int64_t(spans.dv()))));
+    const uint64_t step = uint64_t(std::max(std::abs(int64_t(spans.du())), std::abs(int64_t(spans.dv()))));
     stepsPerCell_ = (uint64_t(1) << 48) / std::max<uint64_t>(step, 1);
   }
 

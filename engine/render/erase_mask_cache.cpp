@@ -1,9 +1,8 @@
 #include "engine/render/erase_mask_cache.h"
 
 #include <algorithm>
-#include <cmath>
-
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/erase_blitter.h"
@@ -110,4 +109,3 @@ const EraseBrush& EraseMaskCache::brushFor(const Texture& source, const PixelBox
 }
 
 }  // namespace stage
-

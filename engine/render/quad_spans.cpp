@@ -53,7 +53,8 @@ Range solve(int64_t start, int64_t step, double inverse, int64_t lo, int64_t hi,
 SourcePixels SourcePixels::of(const Texture& texture, const PixelBox& box) {
   if (!texture.image() || box.empty()) return {};
   const ptrdiff_t stride = pixman_image_get_stride(texture.image()) / 4;
-  return {pixman_image_get_data(texture.image()) + box.y0 * stride + box.x0, box.width(), box.height(), stride};
+  return {pixman_image_get_data(texture.image()) + box.y0 * stride + box.x0, box.width(), box.height(),
+          stride};
 }
 
 QuadSpans::QuadSpans(const DrawPlacement& placement, const PixelBox& area)

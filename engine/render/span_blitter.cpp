@@ -27,7 +27,8 @@ inline Channels interpolate(uint64_t top, uint64_t bottom, int wx, int wy) {
   const __m128i tPairs = _mm_unpacklo_epi8(_mm_unpacklo_epi8(t, _mm_srli_si128(t, 4)), zero);
   const __m128i bPairs = _mm_unpacklo_epi8(_mm_unpacklo_epi8(b, _mm_srli_si128(b, 4)), zero);
   const int right = wx * (kBilinearWeightOne - wy), bottomRight = wx * wy;
-  const int left = (kBilinearWeightOne - wx) * (kBilinearWeightOne - wy), bottomLeft = (kBilinearWeightOne - wx) * wy;
+  const int left = (kBilinearWeightOne - wx) * (kBilinearWeightOne - wy),
+            bottomLeft = (kBilinearWeightOne - wx) * wy;
   const __m128i sum = _mm_add_epi32(_mm_madd_epi16(tPairs, _mm_set1_epi32(right << 16 | left)),
                                     _mm_madd_epi16(bPairs, _mm_set1_epi32(bottomRight << 16 | bottomLeft)));
   const __m128i value = _mm_srli_epi32(sum, 14);
