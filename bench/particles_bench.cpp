@@ -3,6 +3,8 @@
 // (one pixman composite per particle: its colour through the dot, bilinear) and with cairo.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench/support/cairo_reference.h"
 #include "engine/platform/headless/headless_host.h"
 #include "engine/render/canvas.h"
@@ -163,7 +165,38 @@ void BM_ParticlesFrameAdditiveSpinning(benchmark::State& state) {
   runFrames(state, BlendMode::Additive, true, true);
 }
 
+// The most a description may draw: one emitter at the particle and coverage ceilings for particles of
+// a given size, all alive, spinning and additive (the slowest drawing). A hostile file costs at worst
+// this per frame.
+void BM_ParticlesAtTheCeiling(benchmark::State& state) {
+  HeadlessHost host;
+  host.director().setDesignResolution(1024, 768, ResolutionPolicy::ExactFit);
+  auto scene = Scene::create();
+  ParticleDescription d = description(BlendMode::Additive, true);
+  const double size = double(state.range(0));
+  d.maxParticles =
+      std::min(ParticleDescription::kMaxParticles, int(ParticleDescription::kMaxCoverage / (size * size)));
+  d.startSize = d.finishSize = float(size);
+  d.startSizeVariance = 0;
+  auto emitter = ParticleEmitter::createWithDescription(d, dotTexture(), 1);
+  emitter->setPosition(512, 300);
+  scene->addChild(emitter);
+  host.director().runWithScene(scene);
+  host.advance(3, kFrame);
+  for (auto _ : state) {
+    host.advanceFrames(1, kFrame);
+    benchmark::DoNotOptimize(host.drawFrame().texture().get());
+  }
+  state.counters["particles"] = double(emitter->particleCount());
+}
+
 BENCHMARK(BM_ParticlesUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesAtTheCeiling)
+    ->Arg(8)
+    ->Arg(31)
+    ->Arg(100)
+    ->Arg(int(ParticleDescription::kMaxParticleSize))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesFrameNormal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesFrameAdditive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesFrameAdditiveSpinning)->Unit(benchmark::kMillisecond);

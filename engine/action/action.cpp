@@ -7,6 +7,7 @@ namespace stage {
 void Action::start(Node* target) {
   target_ = target;
   done_ = false;
+  stopped_ = false;
 }
 
 TimedAction::TimedAction(double duration) : duration_(std::max(duration, 0.0)) {}

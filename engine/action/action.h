@@ -10,11 +10,16 @@ class Node;
 // 24 frames of 1/60 s finish a 0.4 s wait.
 inline constexpr double kTimeTolerance = 1e-6;
 
-// Something that changes a node over time. An action runs on one node at a time.
+// Something that changes a node over time. An action runs on one node at a time; running it on another
+// node meanwhile runs a copy there.
 class Action : public Ref {
  public:
-  // Binds the action to its node and takes its start values; called again for each repetition.
+  Action() = default;
+  // Binds the action to its node and takes its start values; called again for each repetition. A
+  // stopped action starts afresh.
   virtual void start(Node* target);
+  // A copy that has not started, nested actions copied too.
+  virtual RefPtr<Action> clone() const = 0;
   // Advances by dt seconds; returns the part of dt left over once the action has finished (0 while it
   // is still running).
   virtual double step(double dt) = 0;
@@ -31,6 +36,8 @@ class Action : public Ref {
   int tag() const { return tag_; }
 
  protected:
+  // Copies what describes the action (its tag), not how far it has run.
+  Action(const Action& other) : Ref(), tag_(other.tag_) {}
   void markDone() { done_ = true; }
 
  private:
@@ -55,6 +62,14 @@ class TimedAction : public Action {
  private:
   double duration_;
   double elapsed_ = 0;
+};
+
+// Gives an action class its clone() through its copy constructor.
+template <class Derived, class Base>
+class Clonable : public Base {
+ public:
+  using Base::Base;
+  RefPtr<Action> clone() const override { return makeRef<Derived>(static_cast<const Derived&>(*this)); }
 };
 
 }  // namespace stage

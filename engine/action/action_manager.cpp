@@ -12,10 +12,18 @@ ActionManager::~ActionManager() {
   }
 }
 
-void ActionManager::add(const RefPtr<Action>& action, Node* target) {
-  if (!action || !target) return;
-  action->start(target);
-  entries_.push_back({action, target, updating_});
+Action* ActionManager::add(const RefPtr<Action>& action, Node* target) {
+  if (!action || !target) return nullptr;
+  // One object may be handed to several nodes, or again from its own callback: each further run is a copy.
+  RefPtr<Action> run = inUse(action.get()) ? action->clone() : action;
+  run->start(target);
+  entries_.push_back({run, target, updating_});
+  return run.get();
+}
+
+bool ActionManager::inUse(const Action* action) const {
+  return action == stepping_ || std::any_of(entries_.begin(), entries_.end(),
+                                            [action](const Entry& e) { return e.action.get() == action; });
 }
 
 void ActionManager::remove(Action* action) {
@@ -71,7 +79,9 @@ void ActionManager::update(double dt) {
     if (!action || entries_[i].startedDuringUpdate || !entries_[i].target->isRunning()) continue;
     // A callback may remove the node; it stays alive until its action's step returns.
     RefPtr<Node> target(entries_[i].target);
+    stepping_ = action.get();
     action->step(dt);
+    stepping_ = nullptr;
     if (action->isDone() && entries_[i].action == action) entries_[i].action.reset();
   }
   for (Entry& e : entries_) e.startedDuringUpdate = false;

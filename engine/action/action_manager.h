@@ -17,8 +17,9 @@ class ActionManager {
   ActionManager& operator=(const ActionManager&) = delete;
   ~ActionManager();
 
-  // Starts `action` on `target`.
-  void add(const RefPtr<Action>& action, Node* target);
+  // Starts `action` on `target` and returns what runs there: the action itself, or a copy of it when it is
+  // still running (on any node, or in the step that asks for it again).
+  Action* add(const RefPtr<Action>& action, Node* target);
   // Drops one action, every action of a node, or a node's actions with a tag.
   void remove(Action* action);
   void removeAllFrom(const Node* target);
@@ -36,10 +37,13 @@ class ActionManager {
     Node* target;
     bool startedDuringUpdate;
   };
+  bool inUse(const Action* action) const;
   void compact();
 
   std::vector<Entry> entries_;
   bool updating_ = false;
+  // The action whose step is running, while update() runs one.
+  const Action* stepping_ = nullptr;
 };
 
 }  // namespace stage

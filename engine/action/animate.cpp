@@ -8,7 +8,7 @@
 namespace stage {
 
 Animate::Animate(std::vector<std::string> frames, double delayPerFrame)
-    : TimedAction(delayPerFrame * static_cast<double>(frames.size())),
+    : Clonable(delayPerFrame * static_cast<double>(frames.size())),
       frames_(std::move(frames)),
       delay_(delayPerFrame) {}
 

@@ -9,7 +9,7 @@ namespace stage {
 
 // Shows a sprite's pictures one after another, each for the same delay; the last one stays when it
 // ends. Wrapped in RepeatForever it loops. A target that is not a sprite is left alone.
-class Animate : public TimedAction {
+class Animate : public Clonable<Animate, TimedAction> {
  public:
   Animate(std::vector<std::string> frames, double delayPerFrame);
   void start(Node* target) override;

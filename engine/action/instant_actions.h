@@ -8,7 +8,7 @@
 namespace stage {
 
 // Calls a function once, in the step it starts.
-class CallFunc : public TimedAction {
+class CallFunc : public Clonable<CallFunc, TimedAction> {
  public:
   explicit CallFunc(std::function<void()> function);
 
@@ -20,7 +20,7 @@ class CallFunc : public TimedAction {
 };
 
 // Sets the node's position at once.
-class Place : public TimedAction {
+class Place : public Clonable<Place, TimedAction> {
  public:
   explicit Place(Vec2 position);
 
@@ -32,7 +32,7 @@ class Place : public TimedAction {
 };
 
 // Shows or hides the node at once.
-class SetVisible : public TimedAction {
+class SetVisible : public Clonable<SetVisible, TimedAction> {
  public:
   explicit SetVisible(bool visible);
 

@@ -10,7 +10,7 @@ namespace {
 float lerp(float from, float to, double t) { return t >= 1 ? to : float(from + (to - from) * t); }
 }  // namespace
 
-MoveBy::MoveBy(double duration, Vec2 delta) : TimedAction(duration), delta_(delta) {}
+MoveBy::MoveBy(double duration, Vec2 delta) : Clonable(duration), delta_(delta) {}
 
 void MoveBy::start(Node* target) {
   TimedAction::start(target);
@@ -21,7 +21,7 @@ void MoveBy::update(double progress) {
   target()->setPosition(start_ + Vec2{float(delta_.x * progress), float(delta_.y * progress)});
 }
 
-MoveTo::MoveTo(double duration, Vec2 destination) : MoveBy(duration, {}), destination_(destination) {}
+MoveTo::MoveTo(double duration, Vec2 destination) : Clonable(duration, Vec2{}), destination_(destination) {}
 
 void MoveTo::start(Node* target) {
   MoveBy::start(target);
@@ -37,7 +37,7 @@ void MoveTo::update(double progress) {
 }
 
 JumpBy::JumpBy(double duration, Vec2 delta, float height, int jumps)
-    : TimedAction(duration), delta_(delta), height_(height), jumps_(std::max(jumps, 0)) {}
+    : Clonable(duration), delta_(delta), height_(height), jumps_(std::max(jumps, 0)) {}
 
 void JumpBy::start(Node* target) {
   TimedAction::start(target);
@@ -54,7 +54,7 @@ void JumpBy::update(double progress) {
   target()->setPosition(start_ + Vec2{float(delta_.x * progress), float(delta_.y * progress + rise)});
 }
 
-ScaleTo::ScaleTo(double duration, float sx, float sy) : TimedAction(duration), endX_(sx), endY_(sy) {}
+ScaleTo::ScaleTo(double duration, float sx, float sy) : Clonable(duration), endX_(sx), endY_(sy) {}
 
 void ScaleTo::start(Node* target) {
   TimedAction::start(target);
@@ -66,7 +66,7 @@ void ScaleTo::update(double progress) {
   target()->setScale(lerp(startX_, endX_, progress), lerp(startY_, endY_, progress));
 }
 
-RotateBy::RotateBy(double duration, float degrees) : TimedAction(duration), delta_(degrees) {}
+RotateBy::RotateBy(double duration, float degrees) : Clonable(duration), delta_(degrees) {}
 
 void RotateBy::start(Node* target) {
   TimedAction::start(target);
@@ -75,7 +75,7 @@ void RotateBy::start(Node* target) {
 
 void RotateBy::update(double progress) { target()->setRotation(lerp(start_, start_ + delta_, progress)); }
 
-RotateTo::RotateTo(double duration, float degrees) : TimedAction(duration), destination_(degrees) {}
+RotateTo::RotateTo(double duration, float degrees) : Clonable(duration), destination_(degrees) {}
 
 void RotateTo::start(Node* target) {
   TimedAction::start(target);
@@ -88,7 +88,7 @@ void RotateTo::update(double progress) {
   target()->setRotation(progress >= 1 ? destination_ : float(start_ + delta_ * progress));
 }
 
-FadeTo::FadeTo(double duration, uint8_t opacity) : TimedAction(duration), end_(opacity) {}
+FadeTo::FadeTo(double duration, uint8_t opacity) : Clonable(duration), end_(opacity) {}
 
 void FadeTo::start(Node* target) {
   TimedAction::start(target);
@@ -99,7 +99,7 @@ void FadeTo::update(double progress) {
   target()->setOpacity(uint8_t(std::lround(lerp(start_, end_, progress))));
 }
 
-Blink::Blink(double duration, uint32_t times) : TimedAction(duration), times_(times) {}
+Blink::Blink(double duration, uint32_t times) : Clonable(duration), times_(times) {}
 
 void Blink::start(Node* target) {
   TimedAction::start(target);

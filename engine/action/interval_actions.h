@@ -8,16 +8,16 @@
 namespace stage {
 
 // Does nothing for a while.
-class DelayTime : public TimedAction {
+class DelayTime : public Clonable<DelayTime, TimedAction> {
  public:
-  explicit DelayTime(double duration) : TimedAction(duration) {}
+  explicit DelayTime(double duration) : Clonable(duration) {}
 
  protected:
   void update(double) override {}
 };
 
 // Moves the node by a displacement from wherever it is when the move starts.
-class MoveBy : public TimedAction {
+class MoveBy : public Clonable<MoveBy, TimedAction> {
  public:
   MoveBy(double duration, Vec2 delta);
   void start(Node* target) override;
@@ -29,7 +29,7 @@ class MoveBy : public TimedAction {
 };
 
 // Moves the node to a point; it ends exactly there.
-class MoveTo : public MoveBy {
+class MoveTo : public Clonable<MoveTo, MoveBy> {
  public:
   MoveTo(double duration, Vec2 destination);
   void start(Node* target) override;
@@ -42,7 +42,7 @@ class MoveTo : public MoveBy {
 };
 
 // Hops `jumps` times along a displacement, each hop rising `height` above the straight path.
-class JumpBy : public TimedAction {
+class JumpBy : public Clonable<JumpBy, TimedAction> {
  public:
   JumpBy(double duration, Vec2 delta, float height, int jumps);
   void start(Node* target) override;
@@ -58,7 +58,7 @@ class JumpBy : public TimedAction {
 };
 
 // Scales the node to given factors from the ones it has when it starts.
-class ScaleTo : public TimedAction {
+class ScaleTo : public Clonable<ScaleTo, TimedAction> {
  public:
   ScaleTo(double duration, float sx, float sy);
   void start(Node* target) override;
@@ -72,7 +72,7 @@ class ScaleTo : public TimedAction {
 };
 
 // Turns the node by an angle (degrees, clockwise).
-class RotateBy : public TimedAction {
+class RotateBy : public Clonable<RotateBy, TimedAction> {
  public:
   RotateBy(double duration, float degrees);
   void start(Node* target) override;
@@ -86,7 +86,7 @@ class RotateBy : public TimedAction {
 };
 
 // Turns the node to an angle the short way round.
-class RotateTo : public TimedAction {
+class RotateTo : public Clonable<RotateTo, TimedAction> {
  public:
   RotateTo(double duration, float degrees);
   void start(Node* target) override;
@@ -101,7 +101,7 @@ class RotateTo : public TimedAction {
 };
 
 // Changes the node's opacity to a value from the one it has when it starts.
-class FadeTo : public TimedAction {
+class FadeTo : public Clonable<FadeTo, TimedAction> {
  public:
   FadeTo(double duration, uint8_t opacity);
   void start(Node* target) override;
@@ -116,7 +116,7 @@ class FadeTo : public TimedAction {
 
 // Hides the node for the first half of each of `times` equal slices and shows it for the second half;
 // ends with the visibility the node had when it started.
-class Blink : public TimedAction {
+class Blink : public Clonable<Blink, TimedAction> {
  public:
   Blink(double duration, uint32_t times);
   void start(Node* target) override;

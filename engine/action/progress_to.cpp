@@ -4,7 +4,7 @@
 
 namespace stage {
 
-ProgressTo::ProgressTo(double duration, float percent) : TimedAction(duration), to_(percent) {}
+ProgressTo::ProgressTo(double duration, float percent) : Clonable(duration), to_(percent) {}
 
 void ProgressTo::start(Node* target) {
   TimedAction::start(target);

@@ -6,7 +6,7 @@ namespace stage {
 
 // Moves a progress bar's percentage to a value, from the one it has when the action starts. A target
 // that is not a progress bar is left alone.
-class ProgressTo : public TimedAction {
+class ProgressTo : public Clonable<ProgressTo, TimedAction> {
  public:
   ProgressTo(double duration, float percent);
   void start(Node* target) override;

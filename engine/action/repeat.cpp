@@ -6,6 +6,12 @@ Repeat::Repeat(RefPtr<Action> action, uint32_t times) : action_(std::move(action
 
 Repeat::Repeat(RefPtr<Action> action, bool forever) : action_(std::move(action)), forever_(forever) {}
 
+Repeat::Repeat(const Repeat& other)
+    : Clonable(other),
+      action_(other.action_ ? other.action_->clone() : nullptr),
+      times_(other.times_),
+      forever_(other.forever_) {}
+
 void Repeat::start(Node* target) {
   Action::start(target);
   rounds_ = 0;
@@ -36,7 +42,7 @@ double Repeat::step(double dt) {
     const bool tookNoTime = roundTime_ <= 0;
     roundTime_ = 0;
     action_->start(target());
-    if (tookNoTime) return 0;
+    if (tookNoTime && forever_) return 0;
   }
 }
 
@@ -45,6 +51,6 @@ void Repeat::stop() {
   if (action_) action_->stop();
 }
 
-RepeatForever::RepeatForever(RefPtr<Action> action) : Repeat(std::move(action), true) {}
+RepeatForever::RepeatForever(RefPtr<Action> action) : Clonable(std::move(action), true) {}
 
 }  // namespace stage

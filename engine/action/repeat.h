@@ -6,11 +6,13 @@
 
 namespace stage {
 
-// Runs an action `times` times (or for ever), carrying left-over time into the next round. A round that
-// takes no time at all ends the frame's work, so a zero-length action repeated for ever cannot hang.
-class Repeat : public Action {
+// Runs an action `times` times (or for ever), carrying left-over time into the next round. Rounds that take
+// no time all run in the step they start, except for ever: there such a round ends the frame's work, so
+// that it cannot hang.
+class Repeat : public Clonable<Repeat, Action> {
  public:
   Repeat(RefPtr<Action> action, uint32_t times);
+  Repeat(const Repeat& other);
   void start(Node* target) override;
   double step(double dt) override;
   void stop() override;
@@ -29,7 +31,7 @@ class Repeat : public Action {
 };
 
 // Runs an action again and again until it is stopped.
-class RepeatForever : public Repeat {
+class RepeatForever : public Clonable<RepeatForever, Repeat> {
  public:
   explicit RepeatForever(RefPtr<Action> action);
 };

@@ -6,6 +6,10 @@ Sequence::Sequence(std::vector<RefPtr<Action>> actions) : actions_(std::move(act
   std::erase(actions_, nullptr);
 }
 
+Sequence::Sequence(const Sequence& other) : Clonable(other) {
+  for (const RefPtr<Action>& action : other.actions_) actions_.push_back(action->clone());
+}
+
 void Sequence::start(Node* target) {
   Action::start(target);
   current_ = 0;

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace stage {
+
+// The largest sound file read: a quarter hour of 128 kbit/s music. Effects are a few hundred kB, and an
+// effect is decoded whole, so this also bounds the memory one sound takes (about 180 MB at that rate).
+constexpr size_t kMaxSoundFileBytes = size_t(16) << 20;
 
 // Identifies a playing effect; unique for the run and never 0.
 using EffectId = uint32_t;

@@ -148,8 +148,7 @@ void EventDispatcher::deliver(TouchHandler handler) {
       std::erase_if(active_->claimants, [&](const Claim& x) { return x.binding.listener == b.listener; });
       continue;
     }
-    // Copies: the handler may end the touch or replace itself.
-    const std::function<void(const Touch&)> call = (*b.listener).*handler;
+    const Handler<void(const Touch&)>& call = (*b.listener).*handler;
     if (!call) continue;
     const Touch touch = active_->touch;
     const RefPtr<Node> keepNode(b.node);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,7 +57,7 @@ class EventDispatcher {
     Touch touch;
     std::vector<Claim> claimants;
   };
-  using TouchHandler = std::function<void(const Touch&)> TouchListener::*;
+  using TouchHandler = Handler<void(const Touch&)> TouchListener::*;
 
   // Bindings whose nodes are in the scene at `root`, topmost drawn first.
   template <class L>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/base/ref.h"
+#include "engine/input/handler.h"
 
 namespace stage {
 
@@ -16,7 +15,7 @@ class KeyListener : public Ref {
   static RefPtr<KeyListener> create();
 
   // Called with each key released while the listener is enabled and its node is in the running scene.
-  std::function<void(KeyCode)> onReleased;
+  Handler<void(KeyCode)> onReleased;
 
   // A disabled listener gets no keys.
   void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/base/ref.h"
+#include "engine/input/handler.h"
 #include "engine/input/touch.h"
 
 namespace stage {
@@ -16,12 +16,12 @@ class TouchListener : public Ref {
   static RefPtr<TouchListener> create();
 
   // Return true to claim the touch; an unset handler claims nothing.
-  std::function<bool(const Touch&)> onBegan;
-  std::function<void(const Touch&)> onMoved;
-  std::function<void(const Touch&)> onEnded;
+  Handler<bool(const Touch&)> onBegan;
+  Handler<void(const Touch&)> onMoved;
+  Handler<void(const Touch&)> onEnded;
   // A claimed touch interrupted by the platform; without this handler the listener gets onEnded at the
   // touch's last point instead.
-  std::function<void(const Touch&)> onCancelled;
+  Handler<void(const Touch&)> onCancelled;
 
   // A swallowing listener that claims a touch keeps it from the listeners below.
   void setSwallowTouches(bool swallow) { swallow_ = swallow; }

@@ -9,6 +9,9 @@ namespace stage {
 namespace {
 Engine* current = nullptr;
 
+// The same for every run, so that runs under a virtual clock repeat.
+constexpr uint64_t kParticleSeed = 0x5eed;
+
 // Stands in until the host installs its ad bridge.
 class InertAds : public AdBridge {
  public:
@@ -27,6 +30,7 @@ Engine::Installation::~Installation() {
 Engine::Engine(Size screenSize)
     : installation_(this),
       textures_(files_),
+      particleRandom_(kParticleSeed),
       inertAudio_(std::make_unique<NullAudio>()),
       inertAds_(std::make_unique<InertAds>()),
       director_(screenSize) {}

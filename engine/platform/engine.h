@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/audio_engine.h"
+#include "engine/base/random.h"
 #include "engine/platform/ad_bridge.h"
 #include "engine/platform/director.h"
 #include "engine/platform/file_utils.h"
@@ -29,6 +30,9 @@ class Engine {
   TextureCache& textures() { return textures_; }
   // Text pictures for every label, with each font file loaded once.
   TextRasterizer& text() { return text_; }
+  // Where particle emitters draw their seeds: apart from random32(), so particles never change the game's
+  // own random draws.
+  SeededRandom& particleRandom() { return particleRandom_; }
   // Writes `message` on stderr the first time it is asked for, so a missing asset is named once.
   void warnOnce(const std::string& message);
   // The installed audio engine; a silent one until the host installs its own.
@@ -56,6 +60,7 @@ class Engine {
   TextureCache textures_;
   TextRasterizer text_;
   std::set<std::string> warned_;
+  SeededRandom particleRandom_;
   std::unique_ptr<AudioEngine> inertAudio_;
   std::unique_ptr<AdBridge> inertAds_;
   AudioEngine* audio_ = nullptr;

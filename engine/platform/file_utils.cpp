@@ -1,8 +1,9 @@
 #include "engine/platform/file_utils.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace stage {
 namespace {
@@ -19,7 +20,31 @@ bool isSafeAssetName(const std::string& name) {
   return true;
 }
 
+std::string megabytes(uintmax_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
 }  // namespace
+
+std::optional<std::vector<uint8_t>> readFileAtMost(const std::string& path, size_t maxBytes,
+                                                   std::string* problem) {
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<uint8_t>> {
+    if (problem) *problem = why;
+    return std::nullopt;
+  };
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return fail("is not a regular file");
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return fail("cannot be read (" + error.message() + ")");
+  if (size > maxBytes)
+    return fail("is " + megabytes(size) + ", more than the " + megabytes(maxBytes) + " such a file may be");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot be read (" + std::string(std::strerror(errno)) + ")");
+  // Read no more than allowed even if the file grew since it was measured.
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (in.bad()) return fail("cannot be read (" + std::string(std::strerror(errno)) + ")");
+  bytes.resize(size_t(in.gcount()));
+  return bytes;
+}
 
 void FileUtils::setRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
 
@@ -48,14 +73,14 @@ std::optional<std::string> FileUtils::find(const std::string& name) const {
   return std::nullopt;
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::readAsset(const std::string& name) const {
+std::optional<std::vector<uint8_t>> FileUtils::readAsset(const std::string& name, size_t maxBytes,
+                                                         std::string* problem) const {
   const auto path = fullPathFor(name);
-  if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  if (!path) {
+    if (problem) *problem = "is missing";
+    return std::nullopt;
+  }
+  return readFileAtMost(*path, maxBytes, problem);
 }
 
 }  // namespace stage

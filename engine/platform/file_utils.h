@@ -8,6 +8,11 @@
 
 namespace stage {
 
+// The bytes of a regular file of at most `maxBytes`; nullopt otherwise, with the reason in `problem`
+// (phrased to follow the file's name: "cannot be read (...)", "is 1024 MB, ...") when one is given.
+std::optional<std::vector<uint8_t>> readFileAtMost(const std::string& path, size_t maxBytes,
+                                                   std::string* problem = nullptr);
+
 // Finds asset files by bare name: each root folder is tried with each search folder, in order.
 class FileUtils {
  public:
@@ -21,8 +26,10 @@ class FileUtils {
   // The full path of the first existing file named `name`; nullopt when none exists. A name that is
   // absolute, or climbs out with "..", is refused.
   std::optional<std::string> fullPathFor(const std::string& name) const;
-  // The bytes of the named asset; nullopt when it is missing or unreadable.
-  std::optional<std::vector<uint8_t>> readAsset(const std::string& name) const;
+  // The bytes of the named asset; nullopt when it is missing, unreadable or larger than `maxBytes`, with
+  // the reason in `problem` ("is missing", ...) when one is given.
+  std::optional<std::vector<uint8_t>> readAsset(const std::string& name, size_t maxBytes,
+                                                std::string* problem = nullptr) const;
 
   // Every name looked up so far, and those that were not found: what an art pack must provide.
   const std::set<std::string>& lookedUp() const { return lookedUp_; }

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -18,10 +19,17 @@ namespace {
 
 using Description = ParticleDescription;
 
+constexpr float kMaxParticleSize = Description::kMaxParticleSize;
+constexpr float kMaxMagnitude = Description::kMaxMagnitude;
+// A description is one dictionary of numbers and strings. libplist frees nested containers
+// recursively, so a file holding far more of them than any real one is refused before it is parsed.
+constexpr size_t kMaxContainers = 64;
+
 // A plist key and the number it fills.
 struct NumberKey {
   const char* key;
   float& (*field)(Description&);
+  float ceiling = kMaxMagnitude;
 };
 
 #define FIELD(expr) [](Description& d) -> float& { return d.expr; }
@@ -47,10 +55,10 @@ constexpr NumberKey kNumberKeys[] = {
     {"minRadiusVariance", FIELD(minRadiusVariance)},
     {"rotatePerSecond", FIELD(rotatePerSecond)},
     {"rotatePerSecondVariance", FIELD(rotatePerSecondVariance)},
-    {"startParticleSize", FIELD(startSize)},
-    {"startParticleSizeVariance", FIELD(startSizeVariance)},
-    {"finishParticleSize", FIELD(finishSize)},
-    {"finishParticleSizeVariance", FIELD(finishSizeVariance)},
+    {"startParticleSize", FIELD(startSize), kMaxParticleSize},
+    {"startParticleSizeVariance", FIELD(startSizeVariance), kMaxParticleSize},
+    {"finishParticleSize", FIELD(finishSize), kMaxParticleSize},
+    {"finishParticleSizeVariance", FIELD(finishSizeVariance), kMaxParticleSize},
     {"rotationStart", FIELD(rotationStart)},
     {"rotationStartVariance", FIELD(rotationStartVariance)},
     {"rotationEnd", FIELD(rotationEnd)},
@@ -124,52 +132,127 @@ struct PlistDeleter {
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-std::string stringValue(plist_t node) {
-  if (!node || plist_get_node_type(node) != PLIST_STRING) return {};
-  char* text = nullptr;
-  plist_get_string_val(node, &text);
-  std::string value = text ? text : "";
-  std::free(text);
-  return value;
+size_t countOf(std::string_view text, std::string_view word) {
+  size_t count = 0;
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + word.size()))
+    ++count;
+  return count;
 }
 
-// A number whatever its element: <real>, <integer> (read as unsigned 64-bit), <true/>, or a string.
-std::optional<double> numberValue(plist_t node) {
-  if (!node) return std::nullopt;
-  switch (plist_get_node_type(node)) {
-    case PLIST_REAL: {
-      double value = 0;
-      plist_get_real_val(node, &value);
-      return value;
+// An upper bound of the containers the XML can hold (an opening tag may also sit inside a comment).
+size_t containerCount(const std::vector<uint8_t>& bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return countOf(text, "<array") + countOf(text, "<dict");
+}
+
+std::string shortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
+// Reads the values of a description's dictionary, noting what is out of range or corrupt so that a
+// file gets one warning however many of its values are wrong.
+class DictionaryReader {
+ public:
+  explicit DictionaryReader(plist_t dict) : dict_(dict) {}
+
+  // The string of `key`; empty when absent or not a string. An embedded NUL makes the file corrupt.
+  std::string string(const char* key) { return stringOf(plist_dict_get_item(dict_, key), key); }
+
+  // The number of `key` whatever its element: <real>, <integer> (read as unsigned 64-bit), <true/>, or a
+  // string.
+  std::optional<double> number(const char* key) {
+    plist_t node = plist_dict_get_item(dict_, key);
+    if (!node) return std::nullopt;
+    switch (plist_get_node_type(node)) {
+      case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        return value;
+      }
+      case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return double(int64_t(value));
+      }
+      case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return value ? 1.0 : 0.0;
+      }
+      case PLIST_STRING: {
+        const std::string text = stringOf(node, key);
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end == text.data()) return std::nullopt;
+        return value;
+      }
+      default:
+        return std::nullopt;
     }
-    case PLIST_UINT: {
-      uint64_t value = 0;
-      plist_get_uint_val(node, &value);
-      return double(int64_t(value));
-    }
-    case PLIST_BOOLEAN: {
-      uint8_t value = 0;
-      plist_get_bool_val(node, &value);
-      return value ? 1.0 : 0.0;
-    }
-    case PLIST_STRING: {
-      const std::string text = stringValue(node);
-      double value = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (error != std::errc() || end == text.data()) return std::nullopt;
-      return value;
-    }
-    default:
-      return std::nullopt;
   }
+
+  // The number of `key` brought into [low, high] (not a number counts as 0), noting a value outside.
+  std::optional<double> bounded(const char* key, double low, double high) {
+    const auto value = number(key);
+    if (!value) return std::nullopt;
+    if (*value >= low && *value <= high) return value;
+    outOfRange_.push_back(std::string(key) + " " + shortNumber(*value) + " (allowed: " + shortNumber(low) +
+                          " to " + shortNumber(high) + ")");
+    return std::isnan(*value) ? std::clamp(0.0, low, high) : std::clamp(*value, low, high);
+  }
+
+  // Notes a value held at a limit that follows from other values.
+  void noteHeld(const std::string& what) { outOfRange_.push_back(what); }
+
+  bool corrupt() const { return !corruption_.empty(); }
+  // What makes the file unusable, or else what was brought into range; empty when all is well.
+  std::string problem() const {
+    if (corrupt()) return corruption_;
+    if (outOfRange_.empty()) return {};
+    std::string text = "has numbers beyond what an effect can use, held at the nearest limit:";
+    for (size_t i = 0; i < outOfRange_.size(); ++i) text += (i ? ", " : " ") + outOfRange_[i];
+    return text;
+  }
+
+ private:
+  std::string stringOf(plist_t node, const char* key) {
+    if (!node || plist_get_node_type(node) != PLIST_STRING) return {};
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    if (!text) return {};
+    std::string value(text, size_t(length));
+    if (value.find('\0') == std::string::npos) return value;
+    if (corruption_.empty())
+      corruption_ = std::string("is corrupt: the string of ") + key + " holds a NUL byte";
+    return {};
+  }
+
+  plist_t dict_;
+  std::string corruption_;
+  std::vector<std::string> outOfRange_;
+};
+
+// What a frame must draw at most is the particles alive at once times the area of the largest: few
+// large particles or many small ones, never many large ones.
+void capCoverage(Description& d, DictionaryReader& dict) {
+  const float largest = std::max(std::abs(d.startSize) + std::abs(d.startSizeVariance),
+                                 std::abs(d.finishSize) + std::abs(d.finishSizeVariance));
+  const double area = double(largest) * largest;
+  if (area * d.maxParticles <= Description::kMaxCoverage) return;
+  const int allowed = std::max(1, int(Description::kMaxCoverage / area));
+  dict.noteHeld("maxParticles " + std::to_string(d.maxParticles) + " of up to " + shortNumber(largest) +
+                " units across (allowed: " + std::to_string(allowed) + " of that size)");
+  d.maxParticles = allowed;
 }
 
-void readBlend(Description& d, plist_t root, const std::string& name, const Description::Warn& warn) {
-  if (auto source = numberValue(plist_dict_get_item(root, "blendFuncSource")))
-    d.blendSource = uint32_t(*source);
-  if (auto destination = numberValue(plist_dict_get_item(root, "blendFuncDestination"))) {
+void readBlend(Description& d, DictionaryReader& dict, std::vector<std::string>& problems) {
+  // Blend factors are GL enums: 32-bit unsigned.
+  constexpr double kMaxFactor = UINT32_MAX;
+  if (auto source = dict.bounded("blendFuncSource", 0, kMaxFactor)) d.blendSource = uint32_t(*source);
+  if (auto destination = dict.bounded("blendFuncDestination", 0, kMaxFactor))
     d.blendDestination = uint32_t(*destination);
-  }
   for (const BlendPair& pair : kExactBlends) {
     if (pair.source == d.blendSource && pair.destination == d.blendDestination) {
       d.blend = pair.mode;
@@ -180,20 +263,32 @@ void readBlend(Description& d, plist_t root, const std::string& name, const Desc
   char text[128];
   std::snprintf(text, sizeof text, "blends with (0x%x, 0x%x), which is drawn as %s", d.blendSource,
                 d.blendDestination, d.blend == BlendMode::Additive ? "additive" : "normal");
-  report(warn, name, text);
+  problems.push_back(text);
 }
 
-void readTexture(Description& d, plist_t root, const std::string& name, const Description::Warn& warn) {
-  d.textureFileName = stringValue(plist_dict_get_item(root, "textureFileName"));
-  const std::string data = stringValue(plist_dict_get_item(root, "textureImageData"));
+void readTexture(Description& d, DictionaryReader& dict, std::vector<std::string>& problems) {
+  d.textureFileName = dict.string("textureFileName");
+  const std::string data = dict.string("textureImageData");
   if (!data.empty()) {
     std::string problem;
     d.embeddedTexture = decodeEmbeddedImage(data, problem);
     if (d.embeddedTexture) return;
-    if (d.textureFileName.empty()) report(warn, name, "has an unreadable texture: " + problem);
+    if (d.textureFileName.empty()) problems.push_back("has an unreadable texture: " + problem);
     return;
   }
-  if (d.textureFileName.empty()) report(warn, name, "names no texture");
+  if (d.textureFileName.empty()) problems.push_back("names no texture");
+}
+
+// Parses XML plist bytes into a dictionary; null when they hold none.
+PlistPtr parseDictionary(const std::vector<uint8_t>& bytes) {
+  plist_t raw = nullptr;
+  if (!bytes.empty()) {
+    CNumericLocale locale;
+    plist_from_xml(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()), &raw);
+  }
+  PlistPtr root(raw);
+  if (!raw || plist_get_node_type(raw) != PLIST_DICT) return nullptr;
+  return root;
 }
 
 }  // namespace
@@ -205,36 +300,51 @@ void ParticleDescription::printWarning(const std::string& message) {
 ParticleDescription ParticleDescription::parse(const std::vector<uint8_t>& bytes, const std::string& name,
                                                const Warn& warn) {
   Description d;
-  plist_t raw = nullptr;
-  if (!bytes.empty()) {
-    CNumericLocale locale;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()), &raw);
+  if (bytes.size() > kMaxDescriptionBytes) {
+    report(warn, name,
+           "is larger than a description may be (" + std::to_string(kMaxDescriptionBytes >> 20) + " MB)");
+    return d;
   }
-  const PlistPtr root(raw);
-  if (!raw || plist_get_node_type(raw) != PLIST_DICT) {
+  if (containerCount(bytes) > kMaxContainers) {
+    report(warn, name, "nests more arrays and dictionaries than a description holds");
+    return d;
+  }
+  const PlistPtr root = parseDictionary(bytes);
+  if (!root) {
     report(warn, name, "is not a readable plist");
     return d;
   }
-  d.valid = true;
+  DictionaryReader dict(root.get());
   for (const NumberKey& key : kNumberKeys) {
-    if (const auto value = numberValue(plist_dict_get_item(raw, key.key))) key.field(d) = float(*value);
+    if (const auto value = dict.bounded(key.key, -key.ceiling, key.ceiling)) key.field(d) = float(*value);
   }
-  if (const auto value = numberValue(plist_dict_get_item(raw, "maxParticles"))) {
-    d.maxParticles = std::max(0, int(*value));
+  if (const auto value = dict.bounded("maxParticles", 0, Description::kMaxParticles))
+    d.maxParticles = int(*value);
+  capCoverage(d, dict);
+  if (const auto value = dict.number("emitterType")) d.mode = *value == 1 ? Mode::Radius : Mode::Gravity;
+  std::vector<std::string> problems;
+  readBlend(d, dict, problems);
+  readTexture(d, dict, problems);
+  if (dict.corrupt()) {
+    report(warn, name, dict.problem());
+    return Description{};
   }
-  if (const auto value = numberValue(plist_dict_get_item(raw, "emitterType"))) {
-    d.mode = *value == 1 ? Mode::Radius : Mode::Gravity;
+  if (const std::string range = dict.problem(); !range.empty()) problems.insert(problems.begin(), range);
+  d.valid = true;
+  if (!problems.empty()) {
+    std::string text = problems[0];
+    for (size_t i = 1; i < problems.size(); ++i) text += "; " + problems[i];
+    report(warn, name, text);
   }
-  readBlend(d, raw, name, warn);
-  readTexture(d, raw, name, warn);
   return d;
 }
 
 ParticleDescription ParticleDescription::load(const FileUtils& files, const std::string& name,
                                               const Warn& warn) {
-  const auto bytes = files.readAsset(name);
+  std::string problem;
+  const auto bytes = files.readAsset(name, kMaxDescriptionBytes, &problem);
   if (!bytes) {
-    report(warn, name, "is missing");
+    report(warn, name, problem);
     return {};
   }
   return parse(*bytes, name, warn);

@@ -1,5 +1,9 @@
 #include "engine/render/pixman_helpers.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace stage {
 
 pixman_op_t pixmanOperator(BlendMode blend) {
@@ -35,17 +39,30 @@ PixmanImage solidColor(Color4B c) {
   return PixmanImage(pixman_image_create_solid_fill(&color));
 }
 
+namespace {
+
+// 16.16 fixed point holds magnitudes below 32768. A draw scaled to almost nothing (a tiny particle, a
+// window a pixel wide) inverts to larger numbers: they are held at the edge of the range, where the
+// sampled point is far outside the picture either way, instead of wrapping in the conversion.
+pixman_fixed_t toFixed(double value) {
+  constexpr double kLimit = double(INT32_MAX) / 65536.0;
+  if (std::isnan(value)) return 0;
+  return pixman_double_to_fixed(std::clamp(value, -kLimit, kLimit));
+}
+
+}  // namespace
+
 pixman_transform_t inverseTransform(const AffineTransform& m) {
   const double det = double(m.a) * m.d - double(m.b) * m.c;
   const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
   const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
   pixman_transform_t t;
-  t.matrix[0][0] = pixman_double_to_fixed(ia);
-  t.matrix[0][1] = pixman_double_to_fixed(ic);
-  t.matrix[0][2] = pixman_double_to_fixed(itx);
-  t.matrix[1][0] = pixman_double_to_fixed(ib);
-  t.matrix[1][1] = pixman_double_to_fixed(id);
-  t.matrix[1][2] = pixman_double_to_fixed(ity);
+  t.matrix[0][0] = toFixed(ia);
+  t.matrix[0][1] = toFixed(ic);
+  t.matrix[0][2] = toFixed(itx);
+  t.matrix[1][0] = toFixed(ib);
+  t.matrix[1][1] = toFixed(id);
+  t.matrix[1][2] = toFixed(ity);
   t.matrix[2][0] = 0;
   t.matrix[2][1] = 0;
   t.matrix[2][2] = pixman_fixed_1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <vector>
@@ -165,6 +166,25 @@ struct TextRasterizer::Impl {
     if (library) FT_Done_FreeType(library);
   }
 
+  // Opens the font at `path` as a scalable face; the reason when it cannot, else "".
+  std::string openFace(const std::string& path, FT_Face& face) {
+    face = nullptr;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return "is not a readable file";
+    if (std::filesystem::file_size(path, error) > TextRasterizer::kMaxFontBytes)
+      return "is larger than a font may be (" + std::to_string(TextRasterizer::kMaxFontBytes >> 20) + " MB)";
+    if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+      face = nullptr;
+      return "is not a font FreeType can read";
+    }
+    if (!FT_IS_SCALABLE(face)) {
+      FT_Done_Face(face);
+      face = nullptr;
+      return "holds no scalable outlines";
+    }
+    return {};
+  }
+
   // The face of `style`'s font at its size, or null (with one warning per path).
   FT_Face faceFor(const TextStyle& style) {
     if (!library || !(style.pixelSize > 0) || !std::isfinite(style.pixelSize)) return nullptr;
@@ -172,11 +192,9 @@ struct TextRasterizer::Impl {
     if (auto found = faces.find(style.fontPath); found != faces.end()) {
       face = found->second;
     } else if (!unreadable.contains(style.fontPath)) {
-      if (FT_New_Face(library, style.fontPath.c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face)) {
-        if (face) FT_Done_Face(face);
-        face = nullptr;
+      if (const std::string problem = openFace(style.fontPath, face); !problem.empty()) {
         unreadable.insert(style.fontPath);
-        std::fprintf(stderr, "stage: font \"%s\" not found or not readable\n", style.fontPath.c_str());
+        std::fprintf(stderr, "stage: font \"%s\" %s\n", style.fontPath.c_str(), problem.c_str());
       } else {
         faces.emplace(style.fontPath, face);
       }
@@ -218,6 +236,14 @@ struct TextRasterizer::Impl {
 
 TextRasterizer::TextRasterizer() : impl_(std::make_unique<Impl>()) {}
 TextRasterizer::~TextRasterizer() = default;
+
+std::string TextRasterizer::fontProblem(const std::string& path) {
+  Impl impl;
+  FT_Face face = nullptr;
+  std::string problem = impl.openFace(path, face);
+  if (face) FT_Done_Face(face);
+  return problem;
+}
 
 Size TextRasterizer::measure(std::string_view utf8, const TextStyle& style) {
   FT_Face face = impl_->faceFor(style);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ class TextRasterizer {
   ~TextRasterizer();
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
+
+  // The largest font file opened: a full CJK font is about 20 MB.
+  static constexpr size_t kMaxFontBytes = size_t(64) << 20;
+  // Why the font file at `path` cannot be used for text, or "" when it can.
+  static std::string fontProblem(const std::string& path);
 
   // Renders `utf8` ('\n' breaks lines). An empty text or an unreadable font gives an empty (0 x 0)
   // picture; an unreadable font warns once per path on stderr.

@@ -12,8 +12,10 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
   if (auto found = textures_.find(name); found != textures_.end()) return found->second;
   requested_.insert(name);
   RefPtr<Texture> texture;
-  if (const auto bytes = files_.readAsset(name); !bytes) {
-    std::fprintf(stderr, "stage: picture \"%s\" not found\n", name.c_str());
+  std::string problem;
+  if (const auto bytes = files_.readAsset(name, kMaxPngFileBytes, &problem); !bytes) {
+    std::fprintf(stderr, "stage: picture \"%s\" %s\n", name.c_str(),
+                 problem == "is missing" ? "not found" : problem.c_str());
   } else if (texture = decodePng(*bytes); !texture) {
     std::fprintf(stderr, "stage: picture \"%s\" is not a readable PNG\n", name.c_str());
   }

@@ -32,7 +32,11 @@ void Button::setContentSize(Size size) {
   Node::setContentSize(size);
 }
 
-void Button::setTouchEnabled(bool enabled) { listener_->setEnabled(enabled); }
+void Button::setTouchEnabled(bool enabled) {
+  listener_->setEnabled(enabled);
+  // The dispatcher tells a disabled listener nothing more of its touch, so the press ends here.
+  if (!enabled) cancelPress();
+}
 bool Button::isTouchEnabled() const { return listener_->isEnabled(); }
 void Button::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
 bool Button::swallowsTouches() const { return listener_->swallowsTouches(); }

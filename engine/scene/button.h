@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/handler.h"
 #include "engine/input/touch_listener.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
@@ -33,7 +34,7 @@ class Button : public Node {
   const RefPtr<Texture>& texture() const { return texture_; }
   // Fixes the hit box; the picture stays centred in it at its own size.
   void setContentSize(Size size) override;
-  // A disabled button takes no touches.
+  // A disabled button takes no touches; disabling it while pressed ends the press as Canceled.
   void setTouchEnabled(bool enabled);
   bool isTouchEnabled() const;
   // While pressed the button is scaled by 1 + zoom (0: no zoom).
@@ -67,7 +68,7 @@ class Button : public Node {
   bool customSize_ = false;
   float zoom_ = 0;
   RefPtr<TouchListener> listener_;
-  TouchCallback callback_;
+  Handler<void(Button*, TouchEventType)> callback_;
   bool pressed_ = false;
   bool highlighted_ = false;
   float restScaleX_ = 1, restScaleY_ = 1;

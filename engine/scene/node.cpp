@@ -105,7 +105,8 @@ void Node::cleanup() {
 }
 
 AffineTransform Node::nodeToParentTransform() const {
-  const Vec2 pivot{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+  const Size size = contentSize();
+  const Vec2 pivot{anchor_.x * size.width, anchor_.y * size.height};
   const Vec2 origin = ignoreAnchor_ ? position_ + pivot : position_;
   return AffineTransform::translation(origin.x, origin.y) * AffineTransform::rotationClockwise(rotation_) *
          AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-pivot.x, -pivot.y);
@@ -122,14 +123,14 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().
 Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
 
 Rect Node::boundingBox() const {
-  return nodeToParentTransform().apply(Rect{0, 0, contentSize_.width, contentSize_.height});
+  const Size size = contentSize();
+  return nodeToParentTransform().apply(Rect{0, 0, size.width, size.height});
 }
 
 Action* Node::runAction(const RefPtr<Action>& action) {
   if (!action) return nullptr;
   actions_ = &currentEngine().director().actionManager();
-  actions_->add(action, this);
-  return action.get();
+  return actions_->add(action, this);
 }
 
 void Node::stopAllActions() {

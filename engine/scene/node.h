@@ -38,7 +38,7 @@ class Node : public Ref {
   Vec2 anchorPoint() const { return anchor_; }
   // Size of the node's own content rectangle (0, 0, w, h) in local units.
   virtual void setContentSize(Size size);
-  Size contentSize() const { return contentSize_; }
+  virtual Size contentSize() const { return contentSize_; }
   // Both scale factors at once.
   void setScale(float scale) { setScale(scale, scale); }
   void setScale(float sx, float sy);
@@ -107,7 +107,7 @@ class Node : public Ref {
   // The content rectangle under the node-to-parent transform (parent space), whatever the visibility.
   Rect boundingBox() const;
 
-  // Starts an action on this node; returns it.
+  // Starts an action on this node; returns what runs (a copy when the action is already running).
   Action* runAction(const RefPtr<Action>& action);
   void stopAllActions();
   void stopAction(Action* action);

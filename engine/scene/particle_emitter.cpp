@@ -1,7 +1,6 @@
 #include "engine/scene/particle_emitter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -22,12 +21,6 @@ float clampUnit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 uint8_t tintLevel(float channel) { return uint8_t(std::lround(clampUnit(channel) * 255.0f)); }
 
-uint64_t nameSeed(const std::string& name) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (const char c : name) hash = (hash ^ uint8_t(c)) * 0x100000001b3ull;
-  return hash;
-}
-
 }  // namespace
 
 RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName) {
@@ -39,10 +32,9 @@ RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName) {
   if (!texture && description.valid && !description.textureFileName.empty()) {
     texture = engine.textures().get(description.textureFileName);
   }
-  // Seeded from the name and the virtual clock: repeatable runs, yet bursts that differ from each other.
-  const double now = engine.director().time();
-  uint64_t seed = nameSeed(plistName) ^ std::bit_cast<uint64_t>(now);
-  auto emitter = makeRef<ParticleEmitter>(std::move(description), std::move(texture), seed);
+  // Each emitter its own seed, so bursts fired together differ; the engine's source keeps runs repeatable.
+  auto emitter =
+      makeRef<ParticleEmitter>(std::move(description), std::move(texture), engine.particleRandom().next());
   emitter->name_ = plistName;
   return emitter;
 }

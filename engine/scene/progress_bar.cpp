@@ -22,10 +22,7 @@ Span visibleSpan(float midpoint, float rate, float fill) {
 
 RefPtr<ProgressBar> ProgressBar::create(const RefPtr<Sprite>& sprite) { return makeRef<ProgressBar>(sprite); }
 
-ProgressBar::ProgressBar(const RefPtr<Sprite>& sprite) : sprite_(sprite) {
-  setAnchorPoint({0.5f, 0.5f});
-  setContentSize(sprite_->contentSize());
-}
+ProgressBar::ProgressBar(const RefPtr<Sprite>& sprite) : sprite_(sprite) { setAnchorPoint({0.5f, 0.5f}); }
 
 void ProgressBar::setPercentage(float percent) { percent_ = std::clamp(percent, 0.0f, 100.0f); }
 

@@ -6,7 +6,8 @@ namespace stage {
 
 // Shows part of a sprite's picture as a bar that grows with its percentage: from the midpoint along the
 // axes whose change rate is 1 (midpoint (0, 0) with rate (0, 1) fills from the bottom up). Anchor
-// (0.5, 0.5); content size = the sprite's. Draws with its own opacity and tint.
+// (0.5, 0.5); its content size is always its sprite's, also after a picture change. Draws with its own
+// opacity and tint.
 class ProgressBar : public Node {
  public:
   // A bar showing `sprite`'s picture, at 0 %.
@@ -15,6 +16,7 @@ class ProgressBar : public Node {
 
   // The sprite whose picture the bar shows.
   Sprite* sprite() const { return sprite_.get(); }
+  Size contentSize() const override { return sprite_->contentSize(); }
   // Where the bar grows from, as a fraction of the picture (0..1 on each axis).
   void setMidpoint(Vec2 midpoint) { midpoint_ = midpoint; }
   Vec2 midpoint() const { return midpoint_; }

@@ -17,10 +17,10 @@ constexpr float kCancelPressDistance = 6;
 constexpr int kScrollActionTag = 0x5c011;
 
 // Slides the container to a height, optionally slowing down at the end.
-class ScrollTo : public TimedAction {
+class ScrollTo : public Clonable<ScrollTo, TimedAction> {
  public:
   ScrollTo(double duration, float y, bool attenuated)
-      : TimedAction(duration), endY_(y), attenuated_(attenuated) {}
+      : Clonable(duration), endY_(y), attenuated_(attenuated) {}
   void start(Node* target) override {
     TimedAction::start(target);
     startY_ = target->position().y;
@@ -86,7 +86,11 @@ void ScrollView::scrollToTop(double seconds, bool attenuated) {
   container_->runAction(scroll);
 }
 
-void ScrollView::setTouchEnabled(bool enabled) { listener_->setEnabled(enabled); }
+void ScrollView::setTouchEnabled(bool enabled) {
+  listener_->setEnabled(enabled);
+  // A drag followed through a button would otherwise go on.
+  if (!enabled) drag_.reset();
+}
 bool ScrollView::isTouchEnabled() const { return listener_->isEnabled(); }
 void ScrollView::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
 

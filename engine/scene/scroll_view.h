@@ -41,7 +41,7 @@ class ScrollView : public Node {
   // Moves the container until its top edge is on the view's top edge, over `seconds`; `attenuated`
   // slows it down towards the end.
   void scrollToTop(double seconds, bool attenuated);
-  // A disabled view does not scroll.
+  // A disabled view does not scroll; disabling it mid-drag stops the content where it is.
   void setTouchEnabled(bool enabled);
   bool isTouchEnabled() const;
   // Whether a touch the view takes is kept from the listeners below it.

@@ -1,6 +1,9 @@
 #include "game/app/scene_navigation.h"
 
 #include "engine/platform/engine.h"
+#include "game/activities/beauty/girl_dressup.h"
+#include "game/activities/beauty/make_up.h"
+#include "game/activities/candy/eating_view.h"
 #include "game/activities/stand_in_activity.h"
 #include "game/app/globals.h"
 #include "game/app/loading.h"
@@ -25,13 +28,13 @@ stage::RefPtr<stage::Scene> activityScene() {
 constexpr SceneEntry kScenes[] = {
     {kLevelMapScene, &LevelScreen::createScene},
     {1, &activityScene<1>},
-    {2, &activityScene<2>},
-    {3, &activityScene<3>},
+    {2, &MakeUp::createScene},
+    {3, &GirlDressup::createScene},
     {4, &activityScene<4>},
     {5, &activityScene<5>},
     {6, &activityScene<6>},
     {7, &activityScene<7>},
-    {8, &activityScene<8>},
+    {8, &EatingView::createScene},
     {kMainScreenScene, &MainScreen::createScene},
 };
 

@@ -31,20 +31,23 @@ constexpr std::string_view kScreens[] = {
     "MainScreen",  "LevelScreen",   "Loading",       "StandInActivity", "FaceSpa",         "MakeUp",
     "GirlDressup", "TruckCleaning", "VanDecoration", "CandyMaking",     "CandyDecoration", "EatingView",
 };
-// What a child is drawn to: everything that looks pressable on some screen.
+// What a child is drawn to: everything that looks pressable on some screen (of the item pickers, a few
+// category buttons, thumbnails and the page arrows).
 constexpr std::string_view kButtons[] = {
-    "MainPlay.png",  "uiHome.png",      "uiMore.png", "uiLevel.png", "uiNext.png",     "ExitYesBtn.png",
-    "ExitNoBtn.png", "ExitMoreBtn.png", "Level1.png", "Level2.png",  "Level3.png",     "Level4.png",
-    "Level5.png",    "Level6.png",      "Level7.png", "Level8.png",  "BurnSprite.png",
+    "MainPlay.png",  "uiHome.png",      "uiMore.png",    "uiLevel.png", "uiNext.png",     "ExitYesBtn.png",
+    "ExitNoBtn.png", "ExitMoreBtn.png", "Level1.png",    "Level2.png",  "Level3.png",     "Level4.png",
+    "Level5.png",    "Level6.png",      "Level7.png",    "Level8.png",  "BurnSprite.png", "MVBtn2.png",
+    "MVBtn4.png",    "MVthumb13.png",   "MVthumb43.png", "DVbtn2.png",  "DVbtn5.png",     "DVthumb14.png",
+    "DVthumb17.png", "DVthumb52.png",   "DVleft.png",    "DVright.png",
 };
 // Fingers well off the glass, on its very edges, and at the ends of the float range.
 constexpr stage::Vec2 kFarPoints[] = {
     {-1e6f, -1e6f}, {1e9f, 384}, {512, -5000}, {0, 0}, {1024, 768}, {3e38f, 3e38f}, {-3e38f, 0}, {512, 1e7f},
 };
 // Buttons that dip when pressed and must come back to their full size (the level button may also be gone).
-constexpr std::string_view kPressedButtons[] = {"MainPlay.png",   "uiHome.png",     "uiMore.png",
-                                                "uiLevel.png",    "ExitYesBtn.png", "ExitNoBtn.png",
-                                                "ExitMoreBtn.png"};
+constexpr std::string_view kPressedButtons[] = {
+    "MainPlay.png",    "uiHome.png", "uiMore.png",    "uiLevel.png", "ExitYesBtn.png", "ExitNoBtn.png",
+    "ExitMoreBtn.png", "MVBtn4.png", "MVthumb43.png", "DVbtn2.png",  "DVthumb14.png",  "DVright.png"};
 constexpr int32_t kSceneCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 100};
 
 // No screen holds anywhere near this many nodes; more means something piles up.

@@ -8,13 +8,13 @@ namespace game::testing {
 // stand-in.
 inline constexpr const char* kActivityScenes[] = {
     "StandInActivity",  // 1: face spa
-    "StandInActivity",  // 2: make-up
-    "StandInActivity",  // 3: dress-up
+    "MakeUp",           // 2: make-up
+    "GirlDressup",      // 3: dress-up
     "StandInActivity",  // 4: truck cleaning
     "StandInActivity",  // 5: van decoration
     "StandInActivity",  // 6: candy making
     "StandInActivity",  // 7: candy decoration
-    "StandInActivity",  // 8: serving the customer
+    "EatingView",       // 8: serving the customer
 };
 
 // The screen class that level `level` (1 to 8) opens.

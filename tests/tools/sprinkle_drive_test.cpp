@@ -169,8 +169,9 @@ TEST(SprinkleDrive, AnswersAnyBytesWithOneValidLine) {
       {"\xe2\x9c", R"(^\{"error": "unknown command \\"(\\ufffd){2}\\""\}$)"},
       {"find Main\xffPlay.png", R"(^\{"nodes": \[\]\}$)"},
       {"tap 1 2\xff", R"(^\{"error": "not a finite number: \\"2\\ufffd\\""\}$)"},
-      {"find " + std::string(1 << 20, 'A'), R"(^\{"nodes": \[\]\}$)"},
+      {"find " + std::string((1 << 20) - 5, 'A'), R"(^\{"nodes": \[\]\}$)"},
       {"wait " + std::string(100000, '0') + "1", R"(^\{"time": 1.8\}$)"},
+      {std::string((1 << 20) + 1, 'z'), R"(^\{"error": "line longer than 1048576 bytes"\}$)"},
       {std::string(1 << 20, 'z'), R"(^\{"error": "unknown command \\"z+\\""\}$)"},
       {"tap 1 2 3", R"(^\{"error": "usage: tap X Y"\}$)"},
   };
@@ -219,8 +220,9 @@ struct BadOption {
 
 TEST(SprinkleDrive, RefusesBadOptionsWithStatus2) {
   const BadOption cases[] = {
-      {{"--size", "0x768"}}, {{"--size", "1024x"}}, {{"--size", "-5x3"}}, {{"--size", "12.5x3"}},
-      {{"--size", "abc"}},   {{"--size"}},          {{"--seed", "x"}},    {{"--colour"}},
+      {{"--size", "0x768"}},  {{"--size", "1024x"}}, {{"--size", "-5x3"}},
+      {{"--size", "12.5x3"}}, {{"--size", "abc"}},   {{"--size"}},
+      {{"--seed", "x"}},      {{"--colour"}},        {{"--assets", "/nonexistent/pack"}},
   };
   for (const BadOption& c : cases) {
     const DriverRun run = runDriver("scene\n", c.options);

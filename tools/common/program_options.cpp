@@ -1,6 +1,7 @@
 #include "tools/common/program_options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 
 namespace tools {
@@ -41,6 +42,9 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
       if (!hasValue) return fail(arg + " needs a value");
       const std::string& value = args[++i];
       if (arg == "--assets") {
+        std::error_code error;
+        if (!std::filesystem::is_directory(value, error))
+          return fail("--assets names no folder: \"" + value + "\"");
         options.assets = value;
       } else if (arg == "--size") {
         const auto size = parseScreenSize(value);

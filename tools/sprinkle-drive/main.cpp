@@ -6,6 +6,7 @@
 #include "tools/common/headless_game_session.h"
 #include "tools/common/program_options.h"
 #include "tools/sprinkle-drive/driver.h"
+#include "tools/sprinkle-drive/line_reader.h"
 
 int main(int argc, char** argv) {
   const auto options = tools::parseProgramOptions({argv + 1, argv + argc}, {.seed = true},
@@ -19,8 +20,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   drive::Driver driver(session);
-  for (std::string line; std::getline(std::cin, line);) {
-    std::cout << driver.handle(line) << '\n' << std::flush;
+  drive::LineReader reader(std::cin);
+  std::string line;
+  for (auto result = reader.next(line); result != drive::LineReader::Result::End;
+       result = reader.next(line)) {
+    if (result == drive::LineReader::Result::TooLong) {
+      std::cout << R"({"error": "line longer than )" << drive::LineReader::kMaxLineBytes << R"( bytes"})";
+    } else {
+      std::cout << driver.handle(line);
+    }
+    std::cout << '\n' << std::flush;
   }
   return 0;
 }

@@ -27,7 +27,8 @@ void applyPan(int channel, float pan) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(const FileUtils& files) : files_(files), channels_(kChannels) {
+SdlAudio::SdlAudio(const FileUtils& files, Output output) : files_(files), channels_(kChannels) {
+  if (output == Output::Dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "warning: no audio device (%s); sound is off\n", SDL_GetError());
     return;
@@ -61,8 +62,9 @@ void SdlAudio::warnOnce(const std::string& name, const std::string& problem) {
 }
 
 std::optional<std::vector<uint8_t>> SdlAudio::readSound(const std::string& name) {
-  auto bytes = files_.readAsset(name);
-  if (!bytes) warnOnce(name, "is missing");
+  std::string problem;
+  auto bytes = files_.readAsset(name, kMaxSoundFileBytes, &problem);
+  if (!bytes) warnOnce(name, problem);
   return bytes;
 }
 
@@ -76,6 +78,23 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& name) {
   }
   chunks_.emplace(name, chunk);
   return chunk;
+}
+
+std::string SdlAudio::decodeProblem(const std::vector<uint8_t>& bytes, bool asMusic) const {
+  if (!open_) return "cannot be decoded without an audio device";
+  if (bytes.empty()) return "is empty";
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  bool decoded = false;
+  if (asMusic) {
+    Mix_Music* music = Mix_LoadMUS_RW(source, 1);
+    decoded = music != nullptr;
+    if (music) Mix_FreeMusic(music);
+  } else {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+    decoded = chunk != nullptr;
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  return decoded ? "" : std::string("cannot be decoded (") + Mix_GetError() + ")";
 }
 
 void SdlAudio::releaseMusic() {

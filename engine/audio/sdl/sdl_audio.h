@@ -23,14 +23,20 @@ class SdlAudio final : public AudioEngine {
   // Mixer channels: room for several overlapping effects plus long loops.
   static constexpr int kChannels = 32;
 
+  // Where the mix goes: the sound card, or SDL's dummy device (to decode files where there is none).
+  enum class Output { Device, Dummy };
+
   // Opens the audio device; when that fails every call is silent (one warning line).
-  explicit SdlAudio(const FileUtils& files);
+  explicit SdlAudio(const FileUtils& files, Output output = Output::Device);
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
   ~SdlAudio() override;
 
   // True when the device opened.
   bool isOpen() const { return open_; }
+  // Why a sound file's bytes would not play (decoded as music streams it, or whole as an effect is),
+  // or "" when they would.
+  std::string decodeProblem(const std::vector<uint8_t>& bytes, bool asMusic) const;
 
   void playMusic(std::string_view file, bool loop) override;
   void stopMusic() override;

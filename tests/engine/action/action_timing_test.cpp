@@ -80,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(Rounds, RepeatTiming,
                                            // The largest count behaves as for ever within any test.
                                            RepeatCase{0.1, 4294967295u, 0.5, 1.55, {0.5, 1.0, 1.5}}));
 
+TEST(Repeat, AFiniteRepeatOfZeroLengthRoundsRunsThemAllInTheStepItStarts) {
+  for (const double dt : {1.0 / 60, 0.1}) {
+    SCOPED_TRACE(::testing::Message() << "frames of " << dt << " s");
+    HeadlessStage stage;
+    std::vector<double> rounds, after;
+    stage.layer().runAction(sequence({repeat(callback([&] { rounds.push_back(stage.time()); }), 3), wait(0.5),
+                                      callback([&] { after.push_back(stage.time()); })}));
+    stage.advance(1, dt);
+    EXPECT_THAT(rounds, Pointwise(DoubleNear(1e-6), std::vector<double>{dt, dt, dt}));
+    EXPECT_THAT(after, Pointwise(DoubleNear(1e-6), std::vector<double>{0.5}));
+  }
+}
+
 TEST(RepeatForever, AZeroLengthRoundRunsOncePerFrame) {
   HeadlessStage stage;
   int calls = 0;

@@ -1,6 +1,7 @@
 #include "engine/platform/file_utils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,7 +35,7 @@ class FileSearch : public ::testing::Test {
     std::ofstream(base_ / relative) << content;
   }
   std::string found(const std::string& name) {
-    const auto bytes = files_.readAsset(name);
+    const auto bytes = files_.readAsset(name, 1 << 20);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
   }
 
@@ -68,7 +69,7 @@ TEST_F(FileSearch, RefusesNamesThatLeaveTheAssetFolders) {
   for (const char* name : {"", "/etc/passwd", "../outside.png", "../../outside.png", "..",
                            "sub/../shared.png", "../Common/shared.png", "../secret.txt"}) {
     EXPECT_FALSE(files_.fullPathFor(name).has_value()) << '"' << name << '"';
-    EXPECT_FALSE(files_.readAsset(name).has_value()) << '"' << name << '"';
+    EXPECT_FALSE(files_.readAsset(name, 1 << 20).has_value()) << '"' << name << '"';
   }
   const std::string absolute = (base_ / "first/Common/shared.png").string();
   EXPECT_FALSE(files_.fullPathFor(absolute).has_value());
@@ -82,6 +83,35 @@ TEST(FileSearchWithoutFolders, LooksInTheRootsThemselves) {
   files.setRoots({base.string()});
   ASSERT_TRUE(files.fullPathFor("a.png").has_value());
   EXPECT_EQ(fs::path(*files.fullPathFor("a.png")), base / "a.png");
+  fs::remove_all(base);
+}
+
+TEST(ReadFileAtMost, ReadsSmallRegularFilesAndNamesWhyNotOthers) {
+  const fs::path base = fs::path(::testing::TempDir()) / ("read_at_most_" + std::to_string(::getpid()));
+  fs::create_directories(base);
+  std::ofstream(base / "small.png") << "1234";
+  std::ofstream(base / "large.png") << std::string(3 << 20, 'x');
+  mkfifo((base / "fifo.png").c_str(), 0644);
+  fs::create_symlink("/dev/zero", base / "zero.png");
+  struct Case {
+    const char* name;
+    const char* problem;  // "" when the file reads
+  };
+  constexpr Case kCases[] = {
+      {"small.png", ""},
+      {"large.png", "is 3 MB, more than the 2 MB such a file may be"},
+      {"fifo.png", "is not a regular file"},
+      {"zero.png", "is not a regular file"},
+      {"absent.png", "is not a regular file"},
+      {"", "is not a regular file"},  // the folder itself
+  };
+  for (const Case& c : kCases) {
+    std::string problem;
+    const auto bytes = readFileAtMost((base / c.name).string(), 2 << 20, &problem);
+    EXPECT_EQ(bytes.has_value(), *c.problem == 0) << c.name;
+    EXPECT_EQ(problem, c.problem) << c.name;
+  }
+  EXPECT_EQ(readFileAtMost((base / "small.png").string(), 4), (std::vector<uint8_t>{'1', '2', '3', '4'}));
   fs::remove_all(base);
 }
 

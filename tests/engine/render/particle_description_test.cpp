@@ -13,6 +13,7 @@
 #include "tests/support/particle_plist.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_assets.h"
+#include "tests/support/text_lines.h"
 
 namespace stage {
 namespace {
@@ -30,14 +31,7 @@ template <class Body>
 std::vector<std::string> warningsOf(Body body) {
   ::testing::internal::CaptureStderr();
   body();
-  const std::string text = ::testing::internal::GetCapturedStderr();
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
+  return testing::linesOf(::testing::internal::GetCapturedStderr());
 }
 
 TEST(ParticleDescription, ReadsEveryKeyItsEmitterUses) {
@@ -161,6 +155,39 @@ TEST(ParticleDescription, BlendPairsMapToNormalOrAdditive) {
     EXPECT_EQ(d.blendSource, uint32_t(c.source));
     EXPECT_EQ(d.blendDestination, uint32_t(c.destination));
     EXPECT_EQ(warnings.size(), c.warns ? 1u : 0u);
+  }
+}
+
+TEST(ParticleDescription, NumbersBeyondAnEffectAreHeldAtTheLimitWithOneWarningNamingThem) {
+  struct Case {
+    ParticlePlist plist;
+    const char* key;
+    float (*read)(const ParticleDescription&);
+    float expected;
+  };
+  const auto count = [](const ParticleDescription& d) { return float(d.maxParticles); };
+  const auto startSize = [](const ParticleDescription& d) { return d.startSize; };
+  const auto speed = [](const ParticleDescription& d) { return d.speed; };
+  const auto source = [](const ParticleDescription& d) { return float(d.blendSource); };
+  const Case cases[] = {
+      {ParticlePlist().real("maxParticles", 1e30), "maxParticles", count, 2000},
+      {ParticlePlist().integer("maxParticles", 2147483647), "maxParticles", count, 2000},
+      {ParticlePlist().integer("maxParticles", -5), "maxParticles", count, 0},
+      {ParticlePlist().string("maxParticles", "nan"), "maxParticles", count, 0},
+      {ParticlePlist().real("startParticleSize", 1e30), "startParticleSize", startSize, 1024},
+      {ParticlePlist().string("speed", "-inf"), "speed", speed, -1e6f},
+      {ParticlePlist().integer("blendFuncSource", -1).integer("blendFuncDestination", 1), "blendFuncSource",
+       source, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ParticleDescription d;
+    const auto warnings = warningsOf([&] { d = parse(c.plist); });
+    EXPECT_TRUE(d.valid);
+    EXPECT_EQ(c.read(d), c.expected);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"test.plist\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
   }
 }
 

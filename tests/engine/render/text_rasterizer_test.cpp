@@ -122,7 +122,7 @@ TEST_F(TextPixels, EmptyTextAndMissingFontGiveEmptyPictures) {
   const RenderedText text = rasterizer_.render("Loading.", style);
   rasterizer_.render("Loading..", style);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "stage: font \"/nonexistent/arial.ttf\" not found or not readable\n");
+            "stage: font \"/nonexistent/arial.ttf\" is not a readable file\n");
   EXPECT_EQ(text.texture->width(), 0);
   EXPECT_EQ(text.size, Size());
 }

@@ -316,5 +316,28 @@ TEST_F(ParticleEmitterTest, ParticlesNeverDrawFromTheGamesRandomSource) {
   stage_.host().setRandomSeed(1);
 }
 
+// Several sparkles fired together must not look alike, and firing them leaves the game's draws alone.
+TEST_F(ParticleEmitterTest, EmittersMadeInOneFrameDrawTheirOwnParticles) {
+  stage_.host().setRandomSeed(7);
+  const std::vector<uint32_t> gameDraws{random32(), random32(), random32()};
+  stage_.host().setRandomSeed(7);
+  ParticlePlist plist;
+  plist.real("angleVariance", 180).real("speed", 60).real("speedVariance", 30);
+  const Vec2 sources[] = {{300, 300}, {700, 300}};
+  for (const Vec2 at : sources) add(plist, at);
+  stage_.advance(0.5);
+  const Canvas& frame = stage_.host().drawFrame();
+  std::vector<bool> lit[2];
+  for (int i = 0; i < 2; ++i) {
+    for (int dy = -60; dy <= 60; dy += 3) {
+      for (int dx = -60; dx <= 60; dx += 3)
+        lit[i].push_back(frame.pixelAt(int(sources[i].x) + dx, int(sources[i].y) + dy) == kGreen);
+    }
+  }
+  EXPECT_NE(lit[0], lit[1]);
+  EXPECT_EQ((std::vector<uint32_t>{random32(), random32(), random32()}), gameDraws);
+  stage_.host().setRandomSeed(1);
+}
+
 }  // namespace
 }  // namespace stage

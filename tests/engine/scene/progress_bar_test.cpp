@@ -31,6 +31,7 @@ class ProgressBarTest : public ::testing::Test {
   const std::string& makeAssets() {
     assets_.addPicture("black.png", 1024, 768, kBlack);
     assets_.addPicture("bar.png", 40, 100, kRed, Rect(0, 50, 40, 50), kBlue);
+    assets_.addPicture("wide.png", 200, 20, kBlue);
     return assets_.dir();
   }
 
@@ -95,6 +96,25 @@ TEST_F(ProgressBarTest, DrawsWithItsOwnOpacityAndTint) {
   const Canvas& frame = stage_.host().drawFrame();
   EXPECT_EQ(frame.pixelAt(512, 350), Color4B(128, 0, 0, 255));
   EXPECT_EQ(frame.pixelAt(512, 420), Color4B(0, 0, 128, 255));
+}
+
+TEST_F(ProgressBarTest, FollowsAPictureChangeOfItsSprite) {
+  struct Case {
+    const char* picture;
+    Rect box;
+    Color4B atLeftEdge;  // window pixel (415, 384), inside the wide picture only
+  };
+  const Case kCases[] = {{"wide.png", Rect(412, 374, 200, 20), kBlue},
+                         {"missing.png", Rect(512, 384, 0, 0), kBlack},
+                         {"bar.png", Rect(492, 334, 40, 100), kBlack}};
+  bar_->setPercentage(100);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.picture);
+    bar_->sprite()->setTexture(c.picture);
+    EXPECT_EQ(bar_->contentSize(), c.box.size);
+    EXPECT_EQ(bar_->boundingBox(), c.box);
+    EXPECT_EQ(stage_.pixel(415, 384), c.atLeftEdge);
+  }
 }
 
 TEST_F(ProgressBarTest, PercentageStaysWithinZeroToHundred) {

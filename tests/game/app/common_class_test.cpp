@@ -337,7 +337,9 @@ TEST_P(HintHand, FollowsItsModeOverTime) {
     const stage::Vec2 expected = from + (to - from) * row.along;
     EXPECT_NEAR(hand()->position().x, expected.x, 0.01) << "mode " << mode << " at " << row.at;
     EXPECT_NEAR(hand()->position().y, expected.y, 0.01) << "mode " << mode << " at " << row.at;
-    if (row.opacity >= 0) EXPECT_NEAR(hand()->opacity(), row.opacity, 2) << "at " << row.at;
+    if (row.opacity >= 0) {
+      EXPECT_NEAR(hand()->opacity(), row.opacity, 2) << "at " << row.at;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 
 #include "engine/render/particle_description.h"
 #include "engine/render/png_codec.h"
+#include "tests/support/hostile_assets.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_paths.h"
 #include "tools/sprinkle-assets/manifest_reader.h"
 
@@ -43,9 +46,15 @@ struct RunResult {
   std::string output;
 };
 
+// Who runs the tool: whoever runs the test, or an ordinary user even when that is root (to whom no
+// file is unreadable).
+enum class RunAs { Tester, OrdinaryUser };
+
 // Runs the real program with argv and collects its standard output.
-RunResult runAssetsTool(const std::vector<std::string>& args) {
+RunResult runAssetsTool(const std::vector<std::string>& args, RunAs who = RunAs::Tester) {
   std::vector<std::string> argv = {stage::testing::binaryDir() + "/tools/sprinkle-assets/sprinkle-assets"};
+  if (who == RunAs::OrdinaryUser && geteuid() == 0)
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (std::string& a : argv) cargv.push_back(a.data());
@@ -75,8 +84,9 @@ fs::path scratchDir() { return fs::path(stage::testing::binaryDir()) / "tool-tes
 
 // The assets of the small packs the damage tests work on: one or more of each kind.
 constexpr const char* kSmallPackNames[] = {
-    "uiNext.png",         "uiMore.png",      "MVAnimation427.png",   "CMpan.png", "MainBg.png", "wow.mp3",
-    "Tap Button New.mp3", "MAIN SCREEN.mp3", "showerParticle.plist", "arial.ttf"};
+    "uiNext.png",           "uiMore.png", "MVAnimation427.png", "CMpan.png",
+    "MainBg.png",           "wow.mp3",    "Tap Button New.mp3", "MAIN SCREEN.mp3",
+    "showerParticle.plist", "arial.ttf",  "LevelBg.png",        "toolCompletemakeup.plist"};
 
 // The shipped manifest's lines for kSmallPackNames, as a manifest of their own.
 std::string smallManifestText() {
@@ -115,7 +125,9 @@ class SmallPack : public ::testing::Test {
     std::ofstream out(dir_ / relative, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  RunResult check() { return runAssetsTool({"check", dir_.string(), "--manifest", manifest_}); }
+  RunResult check(RunAs who = RunAs::Tester) {
+    return runAssetsTool({"check", dir_.string(), "--manifest", manifest_}, who);
+  }
 
   fs::path dir_;
   std::string manifest_;
@@ -124,9 +136,9 @@ class SmallPack : public ::testing::Test {
 TEST_F(SmallPack, PassesTheCheckUntouched) {
   RunResult run = check();
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(
-      run.output.find("checked 10 assets: 0 missing, 0 corrupt, 0 of an unexpected size, 0 extra files"),
-      std::string::npos)
+  EXPECT_NE(run.output.find("checked 12 assets: 0 missing, 0 corrupt, 0 unreadable, 0 with warnings, 0 of an "
+                            "unexpected size, 0 extra files"),
+            std::string::npos)
       << run.output;
 }
 
@@ -188,6 +200,114 @@ INSTANTIATE_TEST_SUITE_P(
              : std::string(info.param.what) == "empty"   ? "Empty"
                                                          : "Garbage";
     });
+
+class PackWithAHostileFile : public SmallPack,
+                             public ::testing::WithParamInterface<stage::testing::HostileAsset> {};
+
+TEST_P(PackWithAHostileFile, NamesWhatTheGameWouldWarnAbout) {
+  using Outcome = stage::testing::HostileAsset::Outcome;
+  const stage::testing::HostileAsset& asset = GetParam();
+  const std::vector<uint8_t> original = readBytes(dir_ / asset.file);
+  fs::remove(dir_ / asset.file);
+  asset.write((dir_ / asset.file).string(), original);
+  RunResult run = check();
+  const std::string named = asset.outcome == Outcome::Refused ? "corrupt: " : "warning: ";
+  const size_t line = run.output.find(named);
+  if (asset.outcome == Outcome::Taken) {
+    EXPECT_EQ(run.output.find(asset.file), std::string::npos) << run.output;
+  } else {
+    ASSERT_NE(line, std::string::npos) << run.output;
+    EXPECT_NE(run.output.substr(line, run.output.find('\n', line) - line).find(asset.file), std::string::npos)
+        << run.output;
+  }
+  EXPECT_EQ(run.status, asset.outcome == Outcome::Refused ? 1 : 0) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PackWithAHostileFile, ::testing::ValuesIn(stage::testing::hostileAssets()),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Entries that are no file the game could read, and files of the other kinds that do not load.
+struct BadEntry {
+  const char* what;
+  void (*make)(const fs::path& pack);
+  const char* line;  // the line the check prints
+  int status;
+  RunAs who = RunAs::Tester;
+};
+void PrintTo(const BadEntry& e, std::ostream* os) { *os << e.what; }
+
+void writeText(const fs::path& path, const std::string& text) {
+  fs::remove(path);
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+constexpr BadEntry kBadEntries[] = {
+    {"FifoForAPicture",
+     [](const fs::path& p) {
+       fs::remove(p / "Common/uiNext.png"), mkfifo((p / "Common/uiNext.png").c_str(), 0644);
+     },
+     "unreadable: Common/uiNext.png is a FIFO, not a file", 1},
+    {"LinkToDevZero",
+     [](const fs::path& p) {
+       fs::remove(p / "Common/uiNext.png"), fs::create_symlink("/dev/zero", p / "Common/uiNext.png");
+     },
+     "unreadable: Common/uiNext.png is a character device, not a file", 1},
+    {"LinkToItself",
+     [](const fs::path& p) {
+       fs::remove(p / "Common/uiNext.png"), fs::create_symlink("uiNext.png", p / "Common/uiNext.png");
+     },
+     "unreadable: Common/uiNext.png cannot be read (Too many levels of symbolic links)", 1},
+    {"FolderLinkBackUp", [](const fs::path& p) { fs::create_directory_symlink("..", p / "Common/up"); },
+     "unreadable: Common/up leads back to a folder already listed (a loop)", 0},
+    {"UnlistableFolder", [](const fs::path& p) { fs::permissions(p / "CandyMaking", fs::perms::none); },
+     "unreadable: CandyMaking cannot be listed (Permission denied)", 1, RunAs::OrdinaryUser},
+    {"UnreadablePicture",
+     [](const fs::path& p) { fs::permissions(p / "Common/uiNext.png", fs::perms::none); },
+     "corrupt: Common/uiNext.png cannot be read (Permission denied)", 1, RunAs::OrdinaryUser},
+    {"EmptyEffect", [](const fs::path& p) { writeText(p / "Common/wow.mp3", ""); },
+     "corrupt: Common/wow.mp3 is empty", 1},
+    {"GarbageMusic",
+     [](const fs::path& p) { writeText(p / "MainScreen/MAIN SCREEN.mp3", std::string(500, 'x')); },
+     "corrupt: MainScreen/MAIN SCREEN.mp3 cannot be decoded", 1},
+    {"DescriptionNamingAMissingTexture",
+     [](const fs::path& p) {
+       writeText(p / "FaceSpa/showerParticle.plist",
+                 "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>9</integer>"
+                 "<key>textureFileName</key><string>drop.png</string></dict></plist>");
+     },
+     "missing: drop.png (the texture of FaceSpa/showerParticle.plist)", 1},
+    {"GarbageFont", [](const fs::path& p) { writeText(p / "Resources/arial.ttf", std::string(500, 'x')); },
+     "corrupt: Resources/arial.ttf is not a font FreeType can read", 1},
+};
+
+class PackWithABadEntry : public SmallPack, public ::testing::WithParamInterface<BadEntry> {
+ protected:
+  void TearDown() override {
+    // Give back what the case took, so the folder can go.
+    std::error_code ignored;
+    fs::permissions(dir_ / "CandyMaking", fs::perms::owner_all, ignored);
+    SmallPack::TearDown();
+  }
+};
+
+TEST_P(PackWithABadEntry, GetsALineAndTheCheckGoesOn) {
+  const BadEntry& entry = GetParam();
+  if (entry.who == RunAs::OrdinaryUser && geteuid() == 0) {
+    // The ordinary user must reach the pack's files, all but the one taken away.
+    fs::permissions(dir_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    if (stage::testing::runProgram({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "test",
+                                    "-r", manifest_, "-a", "-x", dir_.string()}) != 0)
+      GTEST_SKIP() << "an ordinary user cannot reach " << dir_;
+  }
+  entry.make(dir_);
+  RunResult run = check(entry.who);
+  EXPECT_NE(run.output.find(std::string(entry.line)), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("checked 12 assets"), std::string::npos) << run.output;
+  EXPECT_EQ(run.status, entry.status) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, PackWithABadEntry, ::testing::ValuesIn(kBadEntries),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(SmallPack, FindsAFileInAnyLaterSearchFolderLikeTheGame) {
   fs::rename(dir_ / "Common/uiMore.png", dir_ / "CandyMaking/uiMore.png");
