@@ -39,28 +39,48 @@ TEST(CanvasFidelity, EachWayOfDrawingMatchesThePlainDraw) {
   const Rect none{};
   const Case kCases[] = {
       {"whole-pixel shift", AffineTransform::translation(9, 7), {}, none},
-      {"whole-pixel shift, tinted and faded", AffineTransform::translation(9, 7),
-       {.opacity = 140, .tint = {255, 90, 30}}, none},
+      {"whole-pixel shift, tinted and faded",
+       AffineTransform::translation(9, 7),
+       {.opacity = 140, .tint = {255, 90, 30}},
+       none},
       {"sub-pixel shift", AffineTransform::translation(9.3f, 7.6f), {}, none},
       {"scaled", nodeTransform(30, 22, 24, 24, 1.4f, 0.7f, 0), {}, none},
       {"scaled and tinted", nodeTransform(30, 22, 24, 24, 0.6f, 0.9f, 0), {.tint = {40, 200, 255}}, none},
       {"turned", nodeTransform(30.4f, 22.2f, 24, 24, 1, 1, 33), {}, none},
-      {"turned, scaled, tinted and faded", nodeTransform(30, 22, 24, 24, 1.3f, 0.8f, 200),
-       {.opacity = 90, .tint = {250, 250, 0}}, none},
-      {"turned and additive", nodeTransform(30, 22, 24, 24, 0.5f, 0.5f, 71),
-       {.opacity = 200, .tint = {255, 100, 100}, .blend = BlendMode::Additive}, none},
-      {"scaled and additive", nodeTransform(30, 22, 24, 24, 1.7f, 1.7f, 0), {.blend = BlendMode::Additive}, none},
-      {"erasing, turned", nodeTransform(30.5f, 22, 24, 24, 1.5f, 1.5f, 90), {.blend = BlendMode::Erase}, none},
-      {"erasing, faded", nodeTransform(30, 22.5f, 24, 24, 1, 1, 0), {.opacity = 120, .blend = BlendMode::Erase},
+      {"turned, scaled, tinted and faded",
+       nodeTransform(30, 22, 24, 24, 1.3f, 0.8f, 200),
+       {.opacity = 90, .tint = {250, 250, 0}},
+       none},
+      {"turned and additive",
+       nodeTransform(30, 22, 24, 24, 0.5f, 0.5f, 71),
+       {.opacity = 200, .tint = {255, 100, 100}, .blend = BlendMode::Additive},
+       none},
+      {"scaled and additive",
+       nodeTransform(30, 22, 24, 24, 1.7f, 1.7f, 0),
+       {.blend = BlendMode::Additive},
+       none},
+      {"erasing, turned",
+       nodeTransform(30.5f, 22, 24, 24, 1.5f, 1.5f, 90),
+       {.blend = BlendMode::Erase},
+       none},
+      {"erasing, faded",
+       nodeTransform(30, 22.5f, 24, 24, 1, 1, 0),
+       {.opacity = 120, .blend = BlendMode::Erase},
        none},
       {"turned, clipped", nodeTransform(30, 22, 24, 24, 1.2f, 1.2f, 20), {}, Rect(25, 15, 13, 9)},
-      {"erasing, clipped", nodeTransform(30, 22, 24, 24, 1.2f, 1.2f, 20), {.blend = BlendMode::Erase},
+      {"erasing, clipped",
+       nodeTransform(30, 22, 24, 24, 1.2f, 1.2f, 20),
+       {.blend = BlendMode::Erase},
        Rect(25, 15, 13, 9)},
       {"off the left and bottom edges", nodeTransform(3.5f, 2.2f, 24, 24, 1.1f, 1, 15), {}, none},
-      {"off the right and top edges", nodeTransform(62.7f, 46.1f, 24, 24, 1, 1.2f, 300),
-       {.tint = {90, 255, 90}}, none},
+      {"off the right and top edges",
+       nodeTransform(62.7f, 46.1f, 24, 24, 1, 1.2f, 300),
+       {.tint = {90, 255, 90}},
+       none},
       {"scaled off every edge", nodeTransform(32, 24, 24, 24, 4.1f, 3.3f, 0), {}, none},
-      {"erasing off the edge", nodeTransform(62, 2.5f, 24, 24, 1.5f, 1.5f, 180), {.blend = BlendMode::Erase},
+      {"erasing off the edge",
+       nodeTransform(62, 2.5f, 24, 24, 1.5f, 1.5f, 180),
+       {.blend = BlendMode::Erase},
        none},
   };
   // A sticker with a transparent margin (its visible box is smaller than the picture) and soft edges.
@@ -188,6 +208,51 @@ TEST(CanvasFidelity, ChangedPicturesAreNotDrawnFromStaleCopies) {
                 c.style.blend == BlendMode::Erase ? 8 : 2)
           << c.name << ", frame " << i;
     }
+  }
+}
+
+// A render texture drawn scaled while it changes: whatever a change adds, anywhere, shows in the next
+// draw (draws skip the part of a picture known to be clear).
+TEST(CanvasFidelity, ARenderTextureShowsEveryChangeWhereverItLands) {
+  using Change = void (*)(Canvas&);
+  const Change kChanges[] = {
+      [](Canvas& c) {
+        c.fillRect({2, 2, 6, 5}, {250, 30, 30, 255});
+      },
+      [](Canvas& c) {
+        c.fillRect({30, 20, 8, 8}, {30, 250, 30, 200});
+      },
+      [](Canvas& c) {
+        c.drawTexture(*makeBlob(12, {40, 40, 250}, 0.3f), nodeTransform(10, 28, 12, 12, 1, 1, 30), {});
+      },
+      [](Canvas& c) {
+        c.drawTexture(*makeBlob(16, Color3B::white(), 0), nodeTransform(33, 24, 16, 16, 1, 1, 0),
+                      {.blend = BlendMode::Erase});
+      },
+      [](Canvas& c) {
+        c.clear({0, 0, 0, 0});
+      },
+      [](Canvas& c) {
+        c.fillRect({36, 0, 4, 4}, {200, 200, 0, 255});
+      },
+      [](Canvas& c) {
+        c.clear({10, 120, 200, 255});
+      },
+  };
+  Canvas picture(40, 32), fast(64, 48);
+  const AffineTransform placed = nodeTransform(32, 24, 40, 32, 1.3f, 1.2f, 0);
+  int step = 0;
+  for (const Change change : kChanges) {
+    change(picture);
+    for (const AffineTransform& t : {placed, AffineTransform::translation(7, 5)}) {
+      fast.clear({0, 0, 0, 255});
+      fast.drawTexture(*picture.texture(), t, {});
+      Canvas plain(64, 48);
+      plain.clear({0, 0, 0, 255});
+      PlainCompositor::drawReference(*plain.texture(), *picture.texture(), {0, 0, 40, 32}, t, {});
+      EXPECT_LE(maxChannelDifference(*fast.texture(), *plain.texture()), 2) << "after change " << step;
+    }
+    ++step;
   }
 }
 
