@@ -20,25 +20,26 @@ struct BilinearTaps {
   template <bool inside>
   static BilinearTaps at(const SourcePixels& s, int32_t u, int32_t v) {
     const int x = u >> 16, y = v >> 16;
-    return {pair<inside>(s, x, y), pair<inside>(s, x, y + 1),
-            (u >> kBilinearWeightShift) & (kBilinearWeightOne - 1),
-            (v >> kBilinearWeightShift) & (kBilinearWeightOne - 1)};
+    const int wx = (u >> kBilinearWeightShift) & (kBilinearWeightOne - 1);
+    const int wy = (v >> kBilinearWeightShift) & (kBilinearWeightOne - 1);
+    if constexpr (inside) {
+      const uint32_t* top = s.pixels + y * s.stride + x;
+      BilinearTaps taps{0, 0, wx, wy};
+      std::memcpy(&taps.top, top, 8);
+      std::memcpy(&taps.bottom, top + s.stride, 8);
+      return taps;
+    } else {
+      return {pair(s, x, y), pair(s, x, y + 1), wx, wy};
+    }
   }
 
  private:
-  template <bool inside>
   static uint64_t pair(const SourcePixels& s, int x, int y) {
-    if constexpr (inside) {
-      uint64_t both;
-      std::memcpy(&both, s.pixels + y * s.stride + x, 8);
-      return both;
-    } else {
-      if (unsigned(y) >= unsigned(s.height)) return 0;
-      const uint32_t* row = s.pixels + y * s.stride;
-      const uint64_t left = unsigned(x) < unsigned(s.width) ? row[x] : 0;
-      const uint64_t right = unsigned(x + 1) < unsigned(s.width) ? row[x + 1] : 0;
-      return left | right << 32;
-    }
+    if (unsigned(y) >= unsigned(s.height)) return 0;
+    const uint32_t* row = s.pixels + y * s.stride;
+    const uint64_t left = unsigned(x) < unsigned(s.width) ? row[x] : 0;
+    const uint64_t right = unsigned(x + 1) < unsigned(s.width) ? row[x + 1] : 0;
+    return left | right << 32;
   }
 };
 

@@ -10,9 +10,7 @@ namespace {
 
 constexpr int64_t kOne = 1 << 16, kHalf = 1 << 15;
 
-struct Range {
-  int64_t first, last;  // inclusive; empty when first > last
-};
+using Range = QuadSpans::Range;
 
 // The smallest x with start + x * step >= bound, for step > 0 (inverse 1 / step): a floating-point guess,
 // made exact.
@@ -25,26 +23,13 @@ int64_t firstAtLeast(int64_t start, int64_t step, double inverse, int64_t bound)
   return x;
 }
 
-int64_t floorOf(double v) {
-  const auto i = int64_t(v);
-  return i - (v < double(i));
-}
-
-// The x within `within` for which lo <= start + x * step <= hi: exactly (margin 0), or from floating
-// point widened (margin 1) or narrowed (margin -1) by a pixel, which is safe and quicker.
-Range solve(int64_t start, int64_t step, double inverse, int64_t lo, int64_t hi, Range within, int margin) {
+// The x within `within` for which lo <= start + x * step <= hi, exactly.
+Range solve(int64_t start, int64_t step, double inverse, int64_t lo, int64_t hi, Range within) {
   if (step == 0) return start >= lo && start <= hi ? within : Range{1, 0};
-  Range r{};
-  if (margin == 0) {
-    const int64_t size = step > 0 ? step : -step;
-    const int64_t first = firstAtLeast(start, size, inverse, lo);
-    const int64_t last = firstAtLeast(start, size, inverse, hi + 1) - 1;
-    r = step > 0 ? Range{first, last} : Range{-last, -first};
-  } else {
-    const double a = double(step > 0 ? lo - start : start - hi) * inverse;
-    const double b = double(step > 0 ? hi - start : start - lo) * inverse;
-    r = {-floorOf(-a) - margin, floorOf(b) + margin};
-  }
+  const int64_t size = step > 0 ? step : -step;
+  const int64_t first = firstAtLeast(start, size, inverse, lo);
+  const int64_t last = firstAtLeast(start, size, inverse, hi + 1) - 1;
+  const Range r = step > 0 ? Range{first, last} : Range{-last, -first};
   return {std::max(r.first, within.first), std::min(r.last, within.last)};
 }
 
@@ -68,29 +53,52 @@ QuadSpans::QuadSpans(const DrawPlacement& placement, const PixelBox& area)
   inverseDu_ = du_ == 0 ? 0 : 1.0 / std::abs(double(du_));
   inverseDv_ = dv_ == 0 ? 0 : 1.0 / std::abs(double(dv_));
   area_ = area;
+  const int64_t w = width_, h = height_;
+  limits_[0] = Limit::of(m_[0], -kOne, w * kOne - 1);
+  limits_[1] = Limit::of(m_[1], -kOne, h * kOne - 1);
+  limits_[2] = Limit::of(m_[0], 0, (w - 1) * kOne - 1);
+  limits_[3] = Limit::of(m_[1], 0, (h - 1) * kOne - 1);
+}
+
+int64_t QuadSpans::startOf(const int64_t* m, int y) {
+  return m[1] * y + m[2] + ((m[0] * kHalf + m[1] * kHalf + kHalf) >> 16) - kHalf;
+}
+
+QuadSpans::Limit QuadSpans::Limit::of(const int64_t* m, int64_t lo, int64_t hi) {
+  Limit l;
+  l.start = startOf(m, 0);
+  l.perRow = m[1];
+  l.lo = lo;
+  l.hi = hi;
+  l.flat = m[0] == 0;
+  if (l.flat) return l;
+  // lo <= start + y * perRow + x * step <= hi, solved for x: between two lines in y.
+  const double step = double(m[0]);
+  l.firstAt0 = double((m[0] > 0 ? lo : hi) - l.start) / step;
+  l.lastAt0 = double((m[0] > 0 ? hi : lo) - l.start) / step;
+  l.slope = -double(m[1]) / step;
+  return l;
 }
 
 QuadRow QuadSpans::row(int y, bool withInner) const {
   QuadRow row;
   // Pixman's position of pixel (x, y)'s centre, less half a pixel: exactly start + x * step.
-  auto startOf = [&](const int64_t* m) {
-    return m[1] * y + m[2] + ((m[0] * kHalf + m[1] * kHalf + kHalf) >> 16) - kHalf;
-  };
-  const int64_t u0 = startOf(m_[0]), v0 = startOf(m_[1]);
+  const int64_t u0 = startOf(m_[0], y), v0 = startOf(m_[1], y);
   const Range inArea{area_.x0, int64_t(area_.x1) - 1};
   // A tap column x1 = u >> 16 reaches the picture when x1 or x1 + 1 is one of its columns. Samplers that
-  // check their taps may get a pixel more.
-  const int widen = withInner ? 1 : 0;
-  Range any = solve(u0, du_, inverseDu_, -kOne, width_ * kOne - 1, inArea, widen);
-  any = solve(v0, dv_, inverseDv_, -kOne, height_ * kOne - 1, any, widen);
+  // check their taps get the span from floating point, widened by a pixel, and an inner part narrowed
+  // by one: safe, and quicker than exact.
+  Range any{}, inner{1, 0};
+  if (withInner) {
+    any = limits_[1].at(y, 1, limits_[0].at(y, 1, inArea));
+    if (any.first <= any.last) inner = limits_[3].at(y, -1, limits_[2].at(y, -1, any));
+  } else {
+    any = solve(u0, du_, inverseDu_, -kOne, width_ * kOne - 1, inArea);
+    any = solve(v0, dv_, inverseDv_, -kOne, height_ * kOne - 1, any);
+  }
   if (any.first > any.last) return row;
   row.begin = int(any.first);
   row.end = int(any.last) + 1;
-  Range inner{1, 0};
-  if (withInner) {
-    inner = solve(u0, du_, inverseDu_, 0, (width_ - 1) * kOne - 1, any, -1);
-    inner = solve(v0, dv_, inverseDv_, 0, (height_ - 1) * kOne - 1, inner, -1);
-  }
   if (inner.first > inner.last) {
     row.innerBegin = row.innerEnd = row.begin;
   } else {

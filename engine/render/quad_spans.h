@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,12 +47,44 @@ class QuadSpans {
   // part empty.
   QuadRow row(int y, bool inner = true) const;
 
+  struct Range {
+    int64_t first, last;  // inclusive; empty when first > last
+  };
+
  private:
+  // Where one tap coordinate (start + y * perRow + x * step, 16.16) lies within [lo, hi], as x limits
+  // that move along two lines from row to row.
+  struct Limit {
+    int64_t start = 0, perRow = 0, lo = 0, hi = 0;
+    bool flat = false;  // the coordinate does not change along a row
+    double firstAt0 = 0, lastAt0 = 0, slope = 0;
+
+    static Limit of(const int64_t* m, int64_t lo, int64_t hi);
+    // The x of row y within `within`, widened by `margin` pixels (narrowed when negative).
+    Range at(int y, int margin, Range within) const {
+      if (flat) {
+        const int64_t s = start + y * perRow;
+        return s >= lo && s <= hi ? within : Range{1, 0};
+      }
+      const double shift = y * slope;
+      return {std::max(-floorOf(-(firstAt0 + shift)) - margin, within.first),
+              std::min(floorOf(lastAt0 + shift) + margin, within.last)};
+    }
+  };
+  // Floor without a library call; beyond 2^39 (far outside any canvas) the value is held there.
+  static int64_t floorOf(double v) {
+    constexpr double kLimit = double(int64_t(1) << 39), kOffset = double(int64_t(1) << 40);
+    return int64_t(std::clamp(v, -kLimit, kLimit) + kOffset) - (int64_t(1) << 40);
+  }
+  // The tap coordinate of row y's pixel 0, from one row of the inverse map.
+  static int64_t startOf(const int64_t* m, int y);
+
   static constexpr int kMaxSide = 1 << 15;
   int64_t m_[2][3] = {};  // the inverse map, 16.16
   int width_ = 0, height_ = 0;
   int32_t du_ = 0, dv_ = 0;
   double inverseDu_ = 0, inverseDv_ = 0;  // 1 / |step|, for the rows' first guesses
+  Limit limits_[4];                       // u and v reaching the picture, then u and v with all taps on it
   PixelBox area_;
 };
 
