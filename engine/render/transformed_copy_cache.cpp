@@ -5,6 +5,29 @@
 #include "engine/render/span_blitter.h"
 
 namespace stage {
+namespace {
+
+// An opaque picture resampled keeps a thin see-through rim where the filter meets its edge.
+constexpr int kMaxSeeThroughRim = 3;
+
+// The box of `image` inset by the thinnest rim (up to kMaxSeeThroughRim pixels) inside which every
+// pixel is opaque; empty when there is none.
+PixelBox opaqueInside(pixman_image_t* image) {
+  const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+  const uint32_t* pixels = pixman_image_get_data(image);
+  const ptrdiff_t stride = pixman_image_get_stride(image) / 4;
+  for (int rim = 0; rim <= kMaxSeeThroughRim; ++rim) {
+    const PixelBox inside{rim, rim, w - rim, h - rim};
+    if (inside.empty()) return {};
+    bool opaque = true;
+    for (int y = inside.y0; y < inside.y1 && opaque; ++y)
+      for (int x = inside.x0; x < inside.x1 && opaque; ++x) opaque = pixels[y * stride + x] >> 24 == 255;
+    if (opaque) return inside;
+  }
+  return {};
+}
+
+}  // namespace
 
 const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source,
                                                              const DrawPlacement& placement, Color3B tint,
@@ -34,7 +57,8 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
   SpanBlitter::draw(image.get(), SourcePixels::of(source, placement.source), spans, placement.destBox.x0,
                     placement.destBox.y0, SpanOp::Copy, tint, 255);
   const size_t bytes = size_t(box.width()) * box.height() * 4;
-  return &copies_.put(key, Copy{std::move(image), box}, bytes);
+  const PixelBox opaque = opaqueInside(image.get()).shifted(box.x0, box.y0);
+  return &copies_.put(key, Copy{std::move(image), box, opaque}, bytes);
 }
 
 bool TransformedCopyCache::draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement,
@@ -45,9 +69,23 @@ bool TransformedCopyCache::draw(pixman_image_t* dest, const Texture& source, con
   const PixelBox box = copy->box.shifted(shiftX, shiftY).intersect(clip);
   if (box.empty()) return true;
   PixmanImage mask = opacityMask(opacity);
-  const int srcX = box.x0 - shiftX - copy->box.x0, srcY = box.y0 - shiftY - copy->box.y0;
-  pixman_image_composite32(op, copy->image.get(), mask.get(), dest, srcX, srcY, 0, 0, box.x0, box.y0,
-                           box.width(), box.height());
+  auto composite = [&](pixman_op_t how, const PixelBox& part) {
+    if (part.empty()) return;
+    const int srcX = part.x0 - shiftX - copy->box.x0, srcY = part.y0 - shiftY - copy->box.y0;
+    pixman_image_composite32(how, copy->image.get(), mask.get(), dest, srcX, srcY, 0, 0, part.x0, part.y0,
+                             part.width(), part.height());
+  };
+  const PixelBox opaque = copy->opaque.shifted(shiftX, shiftY).intersect(box);
+  if (op != PIXMAN_OP_OVER || opacity != 255 || opaque.empty()) {
+    composite(op, box);
+    return true;
+  }
+  // An opaque middle simply replaces what is below; the rim around it blends.
+  composite(PIXMAN_OP_SRC, opaque);
+  composite(op, {box.x0, box.y0, box.x1, opaque.y0});
+  composite(op, {box.x0, opaque.y1, box.x1, box.y1});
+  composite(op, {box.x0, opaque.y0, opaque.x0, opaque.y1});
+  composite(op, {opaque.x1, opaque.y0, box.x1, opaque.y1});
   return true;
 }
 

@@ -16,6 +16,7 @@ class TransformedCopyCache {
   struct Copy {
     PixmanImage image;
     PixelBox box;
+    PixelBox opaque;  // inside box (same space), where every pixel is opaque; may be empty
   };
 
   // Draws through the cache: composites `source` tinted by `tint` and placed by `placement` into `dest`
