@@ -8,7 +8,7 @@
 #include "engine/scene/particle_emitter.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
-#include "game/menus/sparkle_burst.h"
+#include "game/mechanics/completion_burst.h"
 
 namespace game {
 namespace {
@@ -97,6 +97,16 @@ stage::Sprite* ItemPicker::addBody(stage::Node* parent, int category, int item, 
   stage::Sprite* sprite = createSprite(parent, numbered(instance_.bodyPicture, category, item), position);
   bodies_[size_t(category - 1)] = sprite;
   return sprite;
+}
+
+void ItemPicker::addBody(stage::Node* parent, std::span<const BodyPart> parts) {
+  for (const BodyPart& part : parts) {
+    if (part.category == 0) {
+      createSprite(parent, part.picture, part.position);
+      continue;
+    }
+    addBody(parent, part.category, part.item, part.position)->setOpacity(part.shown ? 255 : 0);
+  }
 }
 
 void ItemPicker::addScroll() {

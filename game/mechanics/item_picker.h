@@ -29,6 +29,16 @@ struct SparklePoints {
   stage::Vec2 points[2] = {};
 };
 
+// One sprite of a body, listed from the bottom up: a fixed part (category 0) showing `picture`, or the
+// sprite of a category starting with `item`, shown or transparent.
+struct BodyPart {
+  int category;
+  const char* picture;
+  int item;
+  stage::Vec2 position;
+  bool shown;
+};
+
 // The numbers that make one picker activity. Pictures are printf formats: a button's takes the
 // category, a thumbnail's and a body picture's take the category and the item.
 struct PickerInstance {
@@ -71,6 +81,8 @@ class ItemPicker {
   // A body sprite of `parent` showing `item` of `category` (a missing picture shows nothing); new
   // choices of the category go to it.
   stage::Sprite* addBody(stage::Node* parent, int category, int item, stage::Vec2 position);
+  // The body's sprites on `parent` in the order listed, fixed parts and category sprites alike.
+  void addBody(stage::Node* parent, std::span<const BodyPart> parts);
   // The thumbnails of category 1 on the layer, at their places.
   void addScroll();
   // The thumbnails of category 1 in a vertical scroll view inside `panel`; a category change then slides

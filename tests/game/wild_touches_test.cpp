@@ -34,11 +34,14 @@ constexpr std::string_view kScreens[] = {
 // What a child is drawn to: everything that looks pressable on some screen (of the item pickers, a few
 // category buttons, thumbnails and the page arrows).
 constexpr std::string_view kButtons[] = {
-    "MainPlay.png",  "uiHome.png",      "uiMore.png",    "uiLevel.png", "uiNext.png",     "ExitYesBtn.png",
-    "ExitNoBtn.png", "ExitMoreBtn.png", "Level1.png",    "Level2.png",  "Level3.png",     "Level4.png",
-    "Level5.png",    "Level6.png",      "Level7.png",    "Level8.png",  "BurnSprite.png", "MVBtn2.png",
-    "MVBtn4.png",    "MVthumb13.png",   "MVthumb43.png", "DVbtn2.png",  "DVbtn5.png",     "DVthumb14.png",
-    "DVthumb17.png", "DVthumb52.png",   "DVleft.png",    "DVright.png",
+    "MainPlay.png",     "uiHome.png",       "uiMore.png",      "uiLevel.png",   "uiNext.png",
+    "ExitYesBtn.png",   "ExitNoBtn.png",    "ExitMoreBtn.png", "Level1.png",    "Level2.png",
+    "Level3.png",       "Level4.png",       "Level5.png",      "Level6.png",    "Level7.png",
+    "Level8.png",       "BurnSprite.png",   "MVBtn2.png",      "MVBtn4.png",    "MVthumb13.png",
+    "MVthumb43.png",    "DVbtn2.png",       "DVbtn5.png",      "DVthumb14.png", "DVthumb17.png",
+    "DVthumb52.png",    "DVleft.png",       "DVright.png",     "CandyBtn3.png", "CandyBtn5.png",
+    "CandyThumb14.png", "CandyThumb31.png", "VanBtn2.png",     "VanBtn3.png",   "VanThumb14.png",
+    "VanThumb25.png",
 };
 // Fingers well off the glass, on its very edges, and at the ends of the float range.
 constexpr stage::Vec2 kFarPoints[] = {
@@ -46,8 +49,10 @@ constexpr stage::Vec2 kFarPoints[] = {
 };
 // Buttons that dip when pressed and must come back to their full size (the level button may also be gone).
 constexpr std::string_view kPressedButtons[] = {
-    "MainPlay.png",    "uiHome.png", "uiMore.png",    "uiLevel.png", "ExitYesBtn.png", "ExitNoBtn.png",
-    "ExitMoreBtn.png", "MVBtn4.png", "MVthumb43.png", "DVbtn2.png",  "DVthumb14.png",  "DVright.png"};
+    "MainPlay.png",   "uiHome.png",       "uiMore.png",      "uiLevel.png",
+    "ExitYesBtn.png", "ExitNoBtn.png",    "ExitMoreBtn.png", "MVBtn4.png",
+    "MVthumb43.png",  "DVbtn2.png",       "DVthumb14.png",   "DVright.png",
+    "CandyBtn3.png",  "CandyThumb31.png", "VanBtn2.png",     "VanThumb25.png"};
 constexpr int32_t kSceneCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 100};
 
 // No screen holds anywhere near this many nodes; more means something piles up.

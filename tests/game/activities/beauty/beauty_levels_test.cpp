@@ -4,36 +4,12 @@
 
 #include <string>
 
-#include "game/app/globals.h"
 #include "tests/game/activities/beauty/picker_play.h"
-#include "tests/support/activity_scenes.h"
+#include "tests/game/activities/level_play.h"
 #include "tests/support/game_fixture.h"
 
 namespace game::testing {
 namespace {
-
-constexpr double kLoading = 4;
-
-// Taps the only node showing `picture`; fails the test when there is none.
-void tapPicture(GameFixture& game, const std::string& picture) {
-  if (stage::Node* node = game.findOne(picture)) game.tapNode(*node);
-}
-
-bool nextShows(GameFixture& game) {
-  stage::Node* next = game.findOne("uiNext.png");
-  return next && next->scaleX() > 0;
-}
-
-// Next, the loading screen, and the level after it.
-void goOn(GameFixture& game, int nextLevel) {
-  ASSERT_TRUE(nextShows(game));
-  tapPicture(game, "uiNext.png");
-  game.advance(0.5);
-  EXPECT_EQ(game.sceneName(), "Loading");
-  game.advance(kLoading);
-  EXPECT_EQ(game.sceneName(), activityScene(nextLevel));
-  EXPECT_EQ(ViewNo, nextLevel);
-}
 
 TEST(BeautyLevels, AChildMakesUpAndDressesTheGirlByTapping) {
   GameFixture game;
