@@ -8,29 +8,27 @@
 namespace stage {
 
 // Bilinear weights keep the top seven bits of a position's fraction, as pixman's do.
-constexpr int kBilinearWeightShift = 16 - 7;
-constexpr int kBilinearWeightOne = 1 << 7;
+constexpr int kBilinearWeightBits = 7;
+constexpr int kBilinearWeightShift = 16 - kBilinearWeightBits;
+constexpr int kBilinearWeightOne = 1 << kBilinearWeightBits;
 
-// The four taps of the sample at 16.16 position (u, v): the two pixels of its top row and of its bottom
-// row (transparent off the picture unless `inside` promises all four are on it), and their weights.
+// The taps of the sample at 16.16 position (u, v): the two pixels of its top row and of its bottom row,
+// left pixel in the low half.
 struct BilinearTaps {
-  uint64_t top = 0, bottom = 0;  // left pixel in the low half
-  int wx = 0, wy = 0;            // the right and bottom taps' weights, out of kBilinearWeightOne
+  uint64_t top = 0, bottom = 0;
 
-  template <bool inside>
-  static BilinearTaps at(const SourcePixels& s, int32_t u, int32_t v) {
+  // Read straight from the picture: all four taps must lie on it.
+  static BilinearTaps inside(const SourcePixels& s, int32_t u, int32_t v) {
+    const uint32_t* top = s.pixels + (v >> 16) * s.stride + (u >> 16);
+    BilinearTaps taps;
+    std::memcpy(&taps.top, top, 8);
+    std::memcpy(&taps.bottom, top + s.stride, 8);
+    return taps;
+  }
+  // Transparent where a tap lies off the picture.
+  static BilinearTaps anywhere(const SourcePixels& s, int32_t u, int32_t v) {
     const int x = u >> 16, y = v >> 16;
-    const int wx = (u >> kBilinearWeightShift) & (kBilinearWeightOne - 1);
-    const int wy = (v >> kBilinearWeightShift) & (kBilinearWeightOne - 1);
-    if constexpr (inside) {
-      const uint32_t* top = s.pixels + y * s.stride + x;
-      BilinearTaps taps{0, 0, wx, wy};
-      std::memcpy(&taps.top, top, 8);
-      std::memcpy(&taps.bottom, top + s.stride, 8);
-      return taps;
-    } else {
-      return {pair(s, x, y), pair(s, x, y + 1), wx, wy};
-    }
+    return {pair(s, x, y), pair(s, x, y + 1)};
   }
 
  private:
@@ -42,5 +40,10 @@ struct BilinearTaps {
     return left | right << 32;
   }
 };
+
+// A tap position's weight of its right (from u) or bottom (from v) taps, out of kBilinearWeightOne.
+constexpr int bilinearWeight(int32_t position) {
+  return (position >> kBilinearWeightShift) & (kBilinearWeightOne - 1);
+}
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #include "engine/render/canvas.h"
 
+#include "engine/render/bordered_copies.h"
 #include "engine/render/draw_placement.h"
 #include "engine/render/erase_mask_cache.h"
 #include "engine/render/pixman_helpers.h"
@@ -16,6 +17,7 @@ SpanOp spanOperator(BlendMode blend) { return blend == BlendMode::Additive ? Spa
 
 struct Canvas::Caches {
   TransformedCopyCache copies;
+  BorderedCopies bordered;
   EraseMaskCache eraseMasks;
 };
 
@@ -78,8 +80,10 @@ void Canvas::draw(const Texture& texture, const DrawPlacement& placement, const 
     PlainCompositor::composite(target_->image(), texture, placement, box, style.opacity, style.blend);
     return;
   }
-  SpanBlitter::draw(target_->image(), SourcePixels::of(texture, placement.source), QuadSpans(placement, box),
-                    0, 0, spanOperator(style.blend), style.tint, style.opacity);
+  SourcePixels source = caches_->bordered.find(texture, placement.source);
+  if (!source.pixels) source = SourcePixels::of(texture, placement.source);
+  SpanBlitter::draw(target_->image(), source, QuadSpans(placement, box), 0, 0, spanOperator(style.blend),
+                    style.tint, style.opacity);
 }
 
 void Canvas::fillRect(const Rect& box, Color4B color) {

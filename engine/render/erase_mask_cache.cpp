@@ -101,7 +101,7 @@ void EraseMaskCache::erase(Texture& target, const Texture& source, const DrawPla
 }
 
 const EraseBrush& EraseMaskCache::brushFor(const Texture& source, const PixelBox& box) {
-  const BrushKey key{source.generation(), box};
+  const PictureKey key{source.generation(), box};
   if (const EraseBrush* brush = brushes_.find(key)) return *brush;
   EraseBrush brush(SourcePixels::of(source, box));
   const size_t bytes = brush.bytes();

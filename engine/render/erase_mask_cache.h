@@ -5,6 +5,7 @@
 #include "engine/render/bounded_cache.h"
 #include "engine/render/coverage_mask.h"
 #include "engine/render/erase_brush.h"
+#include "engine/render/picture_key.h"
 #include "engine/render/placement_key.h"
 #include "engine/render/texture.h"
 
@@ -28,22 +29,11 @@ class EraseMaskCache {
   static constexpr size_t kBrushBudgetBytes = 4u << 20;
   static constexpr size_t kMaxSightings = 16384;
 
-  struct BrushKey {
-    uint64_t generation;
-    PixelBox box;
-    bool operator==(const BrushKey&) const = default;
-  };
-  struct BrushKeyHash {
-    size_t operator()(const BrushKey& k) const {
-      return std::hash<uint64_t>()(k.generation ^ (uint64_t(uint32_t(k.box.x0)) << 20) ^
-                                   (uint64_t(uint32_t(k.box.y0)) << 40));
-    }
-  };
   // The brush prepared from `box` of `source`'s current pixels.
   const EraseBrush& brushFor(const Texture& source, const PixelBox& box);
 
   BoundedCache<PlacementKey, CoverageMask, PlacementKeyHash> masks_{kBudgetBytes};
-  BoundedCache<BrushKey, EraseBrush, BrushKeyHash> brushes_{kBrushBudgetBytes};
+  BoundedCache<PictureKey, EraseBrush, PictureKeyHash> brushes_{kBrushBudgetBytes};
   std::unordered_set<PlacementKey, PlacementKeyHash> seen_;  // stamps drawn once, without a mask yet
 };
 

@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -15,32 +16,72 @@
 namespace stage {
 namespace {
 
-// Samples are kept two pixels at a time: the first pixel's channels, then the second's. A single pixel
-// uses the first half.
+// A row is resampled four neighbouring pixels at a time; their channels are kept two pixels to a value.
+constexpr int kGroup = 4;
+
+// The sample positions of a group: the first one's, and the step from each to the next (16.16).
+struct GroupPositions {
+  int32_t firstU, firstV, du, dv;
+
+  // The position of sample i (wrapping, as pixman's 16.16 arithmetic does).
+  int32_t u(int i) const { return int32_t(uint32_t(firstU) + uint32_t(i) * uint32_t(du)); }
+  int32_t v(int i) const { return int32_t(uint32_t(firstV) + uint32_t(i) * uint32_t(dv)); }
+};
+
 #if defined(__SSE2__)
 
 // Eight 16-bit channels: blue, green, red and alpha of one pixel, then of the next.
 using Channels = __m128i;
+// A group's samples: pixels 0 and 1, then 2 and 3.
+struct Samples {
+  Channels pairs[2];
+};
+// One sample's taps: its top pair of pixels in the low half, its bottom pair in the high half.
+using Taps = __m128i;
 
-// One sample, in the first half (and repeated in the second).
-inline Channels interpolate(uint64_t top, uint64_t bottom, int wx, int wy) {
-  // Each channel is tl * (1 - x)(1 - y) + tr * x(1 - y) + bl * (1 - x)y + br * xy, in one multiply-add
-  // per row of taps over the left and right pixels' channels side by side.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i t = _mm_cvtsi64_si128(int64_t(top)), b = _mm_cvtsi64_si128(int64_t(bottom));
-  const __m128i tPairs = _mm_unpacklo_epi8(_mm_unpacklo_epi8(t, _mm_srli_si128(t, 4)), zero);
-  const __m128i bPairs = _mm_unpacklo_epi8(_mm_unpacklo_epi8(b, _mm_srli_si128(b, 4)), zero);
-  // Both weights of a row in one word (right above left): each fits in 16 bits, so one product
-  // scales both.
-  const uint32_t across = uint32_t(wx) << 16 | uint32_t(kBilinearWeightOne - wx);
-  const __m128i sum =
-      _mm_add_epi32(_mm_madd_epi16(tPairs, _mm_set1_epi32(int(across * uint32_t(kBilinearWeightOne - wy)))),
-                    _mm_madd_epi16(bPairs, _mm_set1_epi32(int(across * uint32_t(wy)))));
-  const __m128i value = _mm_srli_epi32(sum, 14);
-  return _mm_packs_epi32(value, value);
+inline Taps tapsOf(const BilinearTaps& t) {
+  return _mm_unpacklo_epi64(_mm_cvtsi64_si128(int64_t(t.top)), _mm_cvtsi64_si128(int64_t(t.bottom)));
 }
 
-inline Channels join(Channels first, Channels second) { return _mm_unpacklo_epi64(first, second); }
+inline bool allClear(const Taps (&t)[kGroup]) {
+  const __m128i any = _mm_or_si128(_mm_or_si128(t[0], t[1]), _mm_or_si128(t[2], t[3]));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
+}
+
+inline bool allOpaque(const Taps (&t)[kGroup]) {
+  const __m128i all = _mm_and_si128(_mm_and_si128(t[0], t[1]), _mm_and_si128(t[2], t[3]));
+  return (_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
+}
+
+// The group's samples, pixels 0 and 1 then 2 and 3. Each channel is tl (1 - x)(1 - y) + tr x (1 - y) +
+// bl (1 - x) y + br x y, summed exactly as pixman does: down each column of taps in 16 bits, then across
+// in 32.
+[[gnu::always_inline]] inline Samples interpolate(const Taps (&t)[kGroup], const GroupPositions& at) {
+  const __m128i zero = _mm_setzero_si128(), fraction = _mm_set1_epi32(kBilinearWeightOne - 1);
+  const __m128i u = _mm_setr_epi32(at.u(0), at.u(1), at.u(2), at.u(3));
+  const __m128i v = _mm_setr_epi32(at.v(0), at.v(1), at.v(2), at.v(3));
+  const __m128i wx = _mm_and_si128(_mm_srli_epi32(u, kBilinearWeightShift), fraction);
+  const __m128i wy = _mm_and_si128(_mm_srli_epi32(v, kBilinearWeightShift), fraction);
+  // Per sample: the bottom weight in both halves; the left weight below the right one.
+  const __m128i down = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
+  const __m128i across = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(kBilinearWeightOne), wx), _mm_slli_epi32(wx, 16));
+  // top + (bottom - top) y, for the left and the right column, out of kBilinearWeightOne.
+  auto columns = [&](Taps taps, __m128i weight) {
+    const __m128i top = _mm_unpacklo_epi8(taps, zero), bottom = _mm_unpackhi_epi8(taps, zero);
+    return _mm_add_epi16(_mm_slli_epi16(top, kBilinearWeightBits),
+                         _mm_mullo_epi16(_mm_sub_epi16(bottom, top), weight));
+  };
+  auto rows = [&](__m128i first, __m128i second, __m128i firstAcross, __m128i secondAcross) {
+    const __m128i lefts = _mm_unpacklo_epi64(first, second), rights = _mm_unpackhi_epi64(first, second);
+    const __m128i a = _mm_madd_epi16(_mm_unpacklo_epi16(lefts, rights), firstAcross);
+    const __m128i b = _mm_madd_epi16(_mm_unpackhi_epi16(lefts, rights), secondAcross);
+    return _mm_packs_epi32(_mm_srli_epi32(a, 2 * kBilinearWeightBits), _mm_srli_epi32(b, 2 * kBilinearWeightBits));
+  };
+  const __m128i c0 = columns(t[0], _mm_shuffle_epi32(down, 0x00)), c1 = columns(t[1], _mm_shuffle_epi32(down, 0x55));
+  const __m128i c2 = columns(t[2], _mm_shuffle_epi32(down, 0xaa)), c3 = columns(t[3], _mm_shuffle_epi32(down, 0xff));
+  return {{rows(c0, c1, _mm_shuffle_epi32(across, 0x00), _mm_shuffle_epi32(across, 0x55)),
+          rows(c2, c3, _mm_shuffle_epi32(across, 0xaa), _mm_shuffle_epi32(across, 0xff))}};
+}
 
 inline Channels multiply(Channels c, Channels by) {  // per channel c * by / 255, rounded
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, by), _mm_set1_epi16(0x80));
@@ -53,38 +94,67 @@ inline Channels factors(Color3B tint, uint8_t opacity) {
   return _mm_setr_epi16(b, g, r, a, b, g, r, a);
 }
 
-inline uint64_t pack(Channels c) { return uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(c, c))); }
-
-inline uint64_t over(uint64_t dest, Channels s) {
-  const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(dest)), _mm_setzero_si128());
+// Premultiplied s over d, per channel.
+inline Channels over(Channels d, Channels s) {
   const __m128i alpha =
       _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-  const __m128i keep = _mm_xor_si128(alpha, _mm_set1_epi16(0xff));
-  return pack(_mm_add_epi16(s, multiply(d, keep)));
+  return _mm_add_epi16(s, multiply(d, _mm_xor_si128(alpha, _mm_set1_epi16(0xff))));
 }
 
-inline uint64_t add(uint64_t dest, Channels s) {
-  return uint64_t(_mm_cvtsi128_si64(_mm_adds_epu8(_mm_cvtsi64_si128(int64_t(dest)), _mm_packus_epi16(s, s))));
+// How a group's samples meet the four pixels at `out`.
+template <SpanOp op, bool modulated>
+inline void blendFour(uint32_t* out, Samples s, Channels by, bool opaque) {
+  if constexpr (modulated) {
+    s.pairs[0] = multiply(s.pairs[0], by);
+    s.pairs[1] = multiply(s.pairs[1], by);
+  }
+  auto* at = reinterpret_cast<__m128i*>(out);
+  const __m128i source = _mm_packus_epi16(s.pairs[0], s.pairs[1]);
+  if constexpr (op == SpanOp::Copy) {
+    _mm_storeu_si128(at, source);
+  } else if constexpr (op == SpanOp::Add) {
+    _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), source));
+  } else if (!modulated && opaque) {
+    _mm_storeu_si128(at, source);  // under opaque taps an unfaded sample covers what is below
+  } else {
+    const __m128i d = _mm_loadu_si128(at), zero = _mm_setzero_si128();
+    _mm_storeu_si128(at, _mm_packus_epi16(over(_mm_unpacklo_epi8(d, zero), s.pairs[0]),
+                                          over(_mm_unpackhi_epi8(d, zero), s.pairs[1])));
+  }
 }
 
 #else
 
 using Channels = std::array<uint32_t, 8>;
+struct Samples {
+  Channels pairs[2];
+};
+using Taps = BilinearTaps;
 
-inline Channels interpolate(uint64_t top, uint64_t bottom, int wx, int wy) {
-  Channels c;
-  for (int i = 0; i < 4; ++i) {
-    auto channel = [&](uint64_t pair, int pixel) { return uint32_t(pair >> (32 * pixel + 8 * i)) & 0xff; };
-    const uint32_t left = channel(top, 0) * (kBilinearWeightOne - wy) + channel(bottom, 0) * wy;
-    const uint32_t right = channel(top, 1) * (kBilinearWeightOne - wy) + channel(bottom, 1) * wy;
-    c[i] = c[i + 4] = (left * (kBilinearWeightOne - wx) + right * wx) >> 14;
-  }
-  return c;
+inline Taps tapsOf(const BilinearTaps& t) { return t; }
+
+inline bool allClear(const Taps (&t)[kGroup]) {
+  return (t[0].top | t[0].bottom | t[1].top | t[1].bottom | t[2].top | t[2].bottom | t[3].top | t[3].bottom) == 0;
 }
 
-inline Channels join(Channels first, Channels second) {
-  for (int i = 0; i < 4; ++i) first[i + 4] = second[i];
-  return first;
+inline bool allOpaque(const Taps (&t)[kGroup]) {
+  constexpr uint64_t kAlphas = 0xff000000ff000000ull;
+  return (t[0].top & t[0].bottom & t[1].top & t[1].bottom & t[2].top & t[2].bottom & t[3].top & t[3].bottom &
+          kAlphas) == kAlphas;
+}
+
+[[gnu::always_inline]] inline Samples interpolate(const Taps (&t)[kGroup], const GroupPositions& at) {
+  Samples c;
+  for (int k = 0; k < kGroup; ++k) {
+    const uint32_t wx = bilinearWeight(at.u(k)), wy = bilinearWeight(at.v(k));
+    for (int i = 0; i < 4; ++i) {
+      auto channel = [&](uint64_t pair, int pixel) { return uint32_t(pair >> (32 * pixel + 8 * i)) & 0xff; };
+      const uint32_t left = channel(t[k].top, 0) * (kBilinearWeightOne - wy) + channel(t[k].bottom, 0) * wy;
+      const uint32_t right = channel(t[k].top, 1) * (kBilinearWeightOne - wy) + channel(t[k].bottom, 1) * wy;
+      c.pairs[k / 2][4 * (k % 2) + i] = (left * (kBilinearWeightOne - wx) + right * wx) >> (2 * kBilinearWeightBits);
+    }
+  }
+  return c;
 }
 
 inline Channels multiply(Channels c, Channels by) {
@@ -123,61 +193,89 @@ inline uint64_t add(uint64_t dest, Channels s) {
   return pack(s);
 }
 
-#endif
-
-inline Channels sampleOf(const BilinearTaps& t) { return interpolate(t.top, t.bottom, t.wx, t.wy); }
-
-// How `count` (1 or 2) resampled pixels meet the pixels at `out`.
-template <SpanOp op, bool modulated, int count>
-inline void blend(uint32_t* out, Channels c, Channels by, bool opaque) {
-  if constexpr (modulated) c = multiply(c, by);
-  uint64_t pixels = 0;
-  std::memcpy(&pixels, out, 4 * count);
-  if constexpr (op == SpanOp::Copy) pixels = pack(c);
-  // Under opaque taps an unfaded sample covers what is below.
-  if constexpr (op == SpanOp::Over) pixels = !modulated && opaque ? pack(c) : over(pixels, c);
-  if constexpr (op == SpanOp::Add) pixels = add(pixels, c);
-  std::memcpy(out, &pixels, 4 * count);
+template <SpanOp op, bool modulated>
+inline void blendFour(uint32_t* out, const Samples& samples, Channels by, bool opaque) {
+  for (int half = 0; half < 2; ++half) {
+    Channels c = samples.pairs[half];
+    if constexpr (modulated) c = multiply(c, by);
+    uint64_t pixels;
+    std::memcpy(&pixels, out + 2 * half, 8);
+    if constexpr (op == SpanOp::Copy) pixels = pack(c);
+    if constexpr (op == SpanOp::Over) pixels = !modulated && opaque ? pack(c) : over(pixels, c);
+    if constexpr (op == SpanOp::Add) pixels = add(pixels, c);
+    std::memcpy(out + 2 * half, &pixels, 8);
+  }
 }
 
-constexpr uint64_t kOpaqueTaps = 0xff000000ff000000ull;
+#endif
 
+// The taps of the group's first `count` samples; the rest stay clear. With `inside` all taps lie on the
+// picture or its clear border.
+template <bool inside>
+inline void gather(const SourcePixels& s, const GroupPositions& at, int count, Taps (&taps)[kGroup]) {
+  for (int i = 0; i < kGroup; ++i) {
+    if (i >= count) {
+      taps[i] = tapsOf({});
+    } else if constexpr (inside) {
+      taps[i] = tapsOf(BilinearTaps::inside(s, at.u(i), at.v(i)));
+    } else {
+      taps[i] = tapsOf(BilinearTaps::anywhere(s, at.u(i), at.v(i)));
+    }
+  }
+}
+
+// How the first `count` samples of a group meet the pixels at `out`.
 template <SpanOp op, bool modulated>
+inline void blendSome(uint32_t* out, const Samples& samples, Channels by, bool opaque, int count) {
+  uint32_t pixels[kGroup] = {};
+  for (int i = 0; i < count; ++i) pixels[i] = out[i];
+  blendFour<op, modulated>(pixels, samples, by, opaque);
+  for (int i = 0; i < count; ++i) out[i] = pixels[i];
+}
+
+template <SpanOp op, bool modulated, bool bordered>
 void drawRows(pixman_image_t* dest, int originX, int originY, const SourcePixels& s, const QuadSpans& spans,
               Channels by) {
   auto* base = pixman_image_get_data(dest);
   const ptrdiff_t stride = pixman_image_get_stride(dest) / 4;
-  const int32_t du = spans.du(), dv = spans.dv();
   for (int y = spans.area().y0; y < spans.area().y1; ++y) {
-    const QuadRow row = spans.row(y);
-    uint32_t* out = base + (y - originY) * stride;
-    int32_t u = row.u, v = row.v;
-    auto one = [&]<bool inside>(int x) {
-      const BilinearTaps t = BilinearTaps::at<inside>(s, u, v);
-      // Transparent corners of round pictures change nothing but a copy.
-      if (op == SpanOp::Copy || (t.top | t.bottom) != 0) {
-        blend<op, modulated, 1>(out + (x - originX), sampleOf(t), by,
-                                (t.top & t.bottom & kOpaqueTaps) == kOpaqueTaps);
+    // Every tap of an exact row lies on a bordered picture or its border.
+    const QuadRow row = spans.row(y, !bordered);
+    uint32_t* out = base + (y - originY) * stride + (row.begin - originX);
+    GroupPositions at{row.u, row.v, spans.du(), spans.dv()};
+    for (int x = row.begin; x < row.end; x += kGroup, out += kGroup) {
+      const int count = std::min(kGroup, row.end - x);
+      const bool inside = bordered || (x >= row.innerBegin && x + kGroup <= row.innerEnd);
+      Taps taps[kGroup];
+      if (count == kGroup && inside) {
+        gather<true>(s, at, kGroup, taps);
+      } else if (inside) {
+        gather<true>(s, at, count, taps);
+      } else {
+        gather<false>(s, at, count, taps);
       }
-      u += du;
-      v += dv;
-    };
-    auto edge = [&](int from, int to) {
-      for (int x = from; x < to; ++x) one.template operator()<false>(x);
-    };
-    edge(row.begin, row.innerBegin);
-    int x = row.innerBegin;
-    for (; x + 1 < row.innerEnd; x += 2) {
-      const BilinearTaps a = BilinearTaps::at<true>(s, u, v), b = BilinearTaps::at<true>(s, u + du, v + dv);
-      u += 2 * du;
-      v += 2 * dv;
-      if (op != SpanOp::Copy && (a.top | a.bottom | b.top | b.bottom) == 0) continue;
-      const Channels c = join(sampleOf(a), sampleOf(b));
-      blend<op, modulated, 2>(out + (x - originX), c, by,
-                              (a.top & a.bottom & b.top & b.bottom & kOpaqueTaps) == kOpaqueTaps);
+      const GroupPositions group = at;
+      at.firstU = at.u(kGroup);
+      at.firstV = at.v(kGroup);
+      // Transparent corners of round pictures change nothing but a copy.
+      if (op != SpanOp::Copy && allClear(taps)) continue;
+      const Samples samples = interpolate(taps, group);
+      if (count == kGroup) {
+        blendFour<op, modulated>(out, samples, by, allOpaque(taps));
+      } else {
+        blendSome<op, modulated>(out, samples, by, false, count);
+      }
     }
-    if (x < row.innerEnd) one.template operator()<true>(x++);
-    edge(x, row.end);
+  }
+}
+
+template <SpanOp op, bool modulated>
+void drawWith(pixman_image_t* dest, int originX, int originY, const SourcePixels& s, const QuadSpans& spans,
+              Channels by) {
+  if (s.bordered) {
+    drawRows<op, modulated, true>(dest, originX, originY, s, spans, by);
+  } else {
+    drawRows<op, modulated, false>(dest, originX, originY, s, spans, by);
   }
 }
 
@@ -185,9 +283,9 @@ template <SpanOp op>
 void drawWith(pixman_image_t* dest, int originX, int originY, const SourcePixels& s, const QuadSpans& spans,
               Color3B tint, uint8_t opacity) {
   if (tint == Color3B::white() && opacity == 255) {
-    drawRows<op, false>(dest, originX, originY, s, spans, factors(tint, opacity));
+    drawWith<op, false>(dest, originX, originY, s, spans, factors(tint, opacity));
   } else {
-    drawRows<op, true>(dest, originX, originY, s, spans, factors(tint, opacity));
+    drawWith<op, true>(dest, originX, originY, s, spans, factors(tint, opacity));
   }
 }
 
