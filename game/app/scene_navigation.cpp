@@ -5,6 +5,7 @@
 #include "game/activities/beauty/girl_dressup.h"
 #include "game/activities/beauty/make_up.h"
 #include "game/activities/candy/candy_decoration.h"
+#include "game/activities/candy/candy_making.h"
 #include "game/activities/candy/eating_view.h"
 #include "game/activities/stand_in_activity.h"
 #include "game/activities/truck/truck_cleaning.h"
@@ -36,7 +37,7 @@ constexpr SceneEntry kScenes[] = {
     {3, &GirlDressup::createScene},
     {4, &TruckCleaning::createScene},
     {5, &VanDecoration::createScene},
-    {6, &activityScene<6>},
+    {6, &CandyMaking::createScene},
     {7, &CandyDecoration::createScene},
     {8, &EatingView::createScene},
     {kMainScreenScene, &MainScreen::createScene},

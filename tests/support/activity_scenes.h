@@ -12,7 +12,7 @@ inline constexpr const char* kActivityScenes[] = {
     "GirlDressup",      // 3: dress-up
     "TruckCleaning",    // 4: truck cleaning
     "VanDecoration",    // 5: van decoration
-    "StandInActivity",  // 6: candy making
+    "CandyMaking",      // 6: candy making
     "CandyDecoration",  // 7: candy decoration
     "EatingView",       // 8: serving the customer
 };

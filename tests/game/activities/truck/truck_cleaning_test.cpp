@@ -174,7 +174,7 @@ TEST_P(HammerTaps, MendEveryTargetInAnyOrder) {
     game.advance(0.24);
     EXPECT_FLOAT_EQ(target->scaleX(), 0);
     if (index == 0) {
-      // Part 4 takes part 3 with it: two mended parts, two sparkles.
+      // The damaged part 4 takes part 3 with it: two mended parts, two sparkles.
       EXPECT_FLOAT_EQ(node("TCFix3.png")->scaleX(), 0);
       EXPECT_TRUE(node("TCFix31.png")->isVisible());
       EXPECT_TRUE(node("TCFix41.png")->isVisible());
