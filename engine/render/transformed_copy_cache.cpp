@@ -41,13 +41,13 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
   const PixelBox box = placement.destBox.shifted(-shiftX, -shiftY);
   if (size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
   const uint64_t now = ++drawCount_;
-  auto [sighting, first] = lastSeen_.try_emplace(key, now);
-  if (first || now - sighting->second > kRepeatWindow) {
-    sighting->second = now;
-    if (lastSeen_.size() > kMaxSightings) lastSeen_.clear();
+  const size_t hash = PlacementKeyHash()(key);
+  Sighting& sighting = lastSeen_[hash % kSightings];
+  if (sighting.hash != hash || now - sighting.drawNumber > kRepeatWindow) {
+    sighting = {hash, now};
     return nullptr;
   }
-  lastSeen_.erase(sighting);
+  sighting = {};
 
   const QuadSpans spans(placement, placement.destBox);
   if (spans.area().empty()) return nullptr;

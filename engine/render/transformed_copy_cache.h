@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_map>
+#include <vector>
 
 #include "engine/render/bounded_cache.h"
 #include "engine/render/pixman_helpers.h"
@@ -33,12 +33,17 @@ class TransformedCopyCache {
 
   static constexpr size_t kBudgetBytes = 64u << 20;
   static constexpr size_t kMaxCopyPixels = 2048 * 2048;
-  static constexpr size_t kMaxSightings = 4096;
+  // Recent draws are remembered by hash in a table of this many places, the newest in each place.
+  static constexpr size_t kSightings = 4096;
   // A repeat counts when it comes within this many draws: a few frames of a busy screen.
   static constexpr uint64_t kRepeatWindow = 1024;
 
   BoundedCache<PlacementKey, Copy, PlacementKeyHash> copies_{kBudgetBytes};
-  std::unordered_map<PlacementKey, uint64_t, PlacementKeyHash> lastSeen_;  // draw number of each recent draw
+  struct Sighting {
+    size_t hash = 0;
+    uint64_t drawNumber = 0;
+  };
+  std::vector<Sighting> lastSeen_ = std::vector<Sighting>(kSightings);
   uint64_t drawCount_ = 0;
 };
 
