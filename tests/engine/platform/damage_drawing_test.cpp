@@ -21,10 +21,15 @@ using testing::FullRedrawCheck;
 using testing::HeadlessStage;
 using testing::makeBlob;
 
+// The placeholder pack's stars and font within reach.
+struct PackStage : HeadlessStage {
+  PackStage() { engine().files().addSearchFolders({"Common", "Resources"}); }
+};
+
 // A screen with a little of everything: a backdrop, stickers turned and scaled, a label, a render
 // texture holding a rubbed patch, falling stars and a scroll view over a sticker.
 struct Screen {
-  HeadlessStage stage;
+  PackStage stage;
   RefPtr<Texture> blob = makeBlob(96, {240, 120, 40}, 0.2f);
   RefPtr<Texture> other = makeBlob(64, {40, 200, 240}, 0.5f);
   RefPtr<Sprite> backdrop = Sprite::createWithTexture(makeBlob(900, {90, 160, 90}, 0));
