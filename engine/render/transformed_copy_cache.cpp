@@ -35,8 +35,10 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
   const float wholeX = std::floor(placement.toDest.tx), wholeY = std::floor(placement.toDest.ty);
   shiftX = int(wholeX);
   shiftY = int(wholeY);
-  const PlacementKey key = PlacementKey::of(source.generation(), placement, placement.toDest.tx - wholeX,
-                                            placement.toDest.ty - wholeY, tint, opacity);
+  // Keyed by the whole translation: the same picture moved by whole pixels samples at positions rounded
+  // apart, so its copy would differ from a direct draw there by a unit here and there.
+  const PlacementKey key = PlacementKey::of(source.generation(), placement, placement.toDest.tx,
+                                            placement.toDest.ty, tint, opacity);
   if (const Copy* copy = copies_.find(key)) return copy;
   const PixelBox box = placement.destBox.shifted(-shiftX, -shiftY);
   if (size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;

@@ -168,7 +168,8 @@ void DisplayList::redraw(Canvas& canvas, const DamageRegion& area) const {
     for (const Op& op : ops_) {
       switch (op.kind) {
         case Kind::Draw:
-          if (overlaps(op.footprint, box)) canvas.drawTextureRegion(*op.texture, op.area, op.toCanvas, op.style);
+          if (overlaps(op.footprint, box))
+            canvas.drawTextureRegion(*op.texture, op.area, op.toCanvas, op.style);
           break;
         case Kind::Fill:
           if (overlaps(op.footprint, box)) canvas.fillRect(op.area, op.color);

@@ -15,7 +15,8 @@ FullRedrawCheck::FullRedrawCheck(Director& director)
   pixman_image_t* a = shown.texture()->image();
   pixman_image_t* b = full_.texture()->image();
   const int width = full_.width(), height = full_.height();
-  if (shown.width() != width || shown.height() != height) return ::testing::AssertionFailure() << "sizes differ";
+  if (shown.width() != width || shown.height() != height)
+    return ::testing::AssertionFailure() << "sizes differ";
   int differing = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < height; ++y) {
     const uint32_t* rowA = pixman_image_get_data(a) + size_t(y) * size_t(pixman_image_get_stride(a) / 4);
@@ -30,8 +31,9 @@ FullRedrawCheck::FullRedrawCheck(Director& director)
     }
   }
   if (differing == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << differing << " pixels differ from a full redraw, the first at design ("
-                                       << firstX << ", " << firstY << ") at t = " << director_.time();
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ from a full redraw, the first at design (" << firstX << ", "
+         << firstY << ") at t = " << director_.time();
 }
 
 }  // namespace stage::testing

@@ -109,10 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"removed", [](Screen& s) { s.turned->removeFromParent(); }},
         ChangeCase{"moved by a fraction", [](Screen& s) { s.turned->setPosition(260.55f, 470.9f); }},
         ChangeCase{"moved far", [](Screen& s) { s.plain->setPosition(900, 100); }},
-        ChangeCase{"moving under an action", [](Screen& s) { s.turned->runAction(moveBy(0.3, {97.3f, -41})); }},
+        ChangeCase{"moving under an action",
+                   [](Screen& s) {
+                     s.turned->runAction(moveBy(0.3, {97.3f, -41}));
+                   }},
         ChangeCase{"turning under an action", [](Screen& s) { s.plain->runAction(rotateBy(0.3, 90)); }},
         ChangeCase{"re-pictured", [](Screen& s) { s.plain->setTexture(s.other); }},
-        ChangeCase{"re-tinted", [](Screen& s) { s.turned->setColor({255, 80, 80}); }},
+        ChangeCase{"re-tinted",
+                   [](Screen& s) {
+                     s.turned->setColor({255, 80, 80});
+                   }},
         ChangeCase{"faded", [](Screen& s) { s.plain->runAction(fadeTo(0.2, 40)); }},
         ChangeCase{"hidden", [](Screen& s) { s.turned->setVisible(false); }},
         ChangeCase{"shown again",
@@ -124,16 +130,20 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"brought forward", [](Screen& s) { s.plain->setLocalZOrder(3); }},
         ChangeCase{"sent behind by global z", [](Screen& s) { s.turned->setGlobalZOrder(-1); }},
         ChangeCase{"label re-rendered", [](Screen& s) { s.label->setString("Hi"); }},
-        ChangeCase{"render texture rubbed", [](Screen& s) { stamp(s, {640.4f, 310.7f}, BlendMode::Erase); }},
-        ChangeCase{"render texture painted", [](Screen& s) { stamp(s, {100, 100}, BlendMode::Normal); }},
+        ChangeCase{"render texture rubbed",
+                   [](Screen& s) {
+                     stamp(s, {640.4f, 310.7f}, BlendMode::Erase);
+                   }},
+        ChangeCase{"render texture painted",
+                   [](Screen& s) {
+                     stamp(s, {100, 100}, BlendMode::Normal);
+                   }},
         ChangeCase{"render texture cleared", [](Screen& s) { s.patch->clear(Color4B{}); }},
         ChangeCase{"particles stopped", [](Screen& s) { s.stars->stopSystem(); }},
         ChangeCase{"scrolled", [](Screen& s) { s.view->innerContainer()->setPosition(0, -150.5f); }},
         ChangeCase{"layer scaled", [](Screen& s) { s.stage.layer().setScale(0.8f, 1); }},
         ChangeCase{"scene faded out",
-                   [](Screen& s) {
-                     s.stage.director().replaceScene(Scene::create(), 0.2);
-                   }}),
+                   [](Screen& s) { s.stage.director().replaceScene(Scene::create(), 0.2); }}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name)
@@ -144,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The frame's own pixels at design point (x, y), premultiplied, as they stand.
 uint32_t& rawPixel(const Canvas& frame, int x, int y) {
   pixman_image_t* image = frame.texture()->image();
-  return pixman_image_get_data(image)[size_t(frame.height() - 1 - y) * size_t(pixman_image_get_stride(image) / 4) +
-                                      size_t(x)];
+  return pixman_image_get_data(
+      image)[size_t(frame.height() - 1 - y) * size_t(pixman_image_get_stride(image) / 4) + size_t(x)];
 }
 
 TEST(DamageDrawing, KeepsThePreviousFrameOutsideWhatChangedAndDrawsNothingWhenNothingDid) {
