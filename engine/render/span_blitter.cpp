@@ -40,11 +40,6 @@ inline Channels interpolate(uint64_t top, uint64_t bottom, int wx, int wy) {
   return _mm_packs_epi32(value, value);
 }
 
-// One pixel as it stands, in the first half.
-inline Channels channelsOf(uint32_t pixel) {
-  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(pixel)), _mm_setzero_si128());
-}
-
 inline Channels join(Channels first, Channels second) { return _mm_unpacklo_epi64(first, second); }
 
 inline Channels multiply(Channels c, Channels by) {  // per channel c * by / 255, rounded
@@ -84,12 +79,6 @@ inline Channels interpolate(uint64_t top, uint64_t bottom, int wx, int wy) {
     const uint32_t right = channel(top, 1) * (kBilinearWeightOne - wy) + channel(bottom, 1) * wy;
     c[i] = c[i + 4] = (left * (kBilinearWeightOne - wx) + right * wx) >> 14;
   }
-  return c;
-}
-
-inline Channels channelsOf(uint32_t pixel) {
-  Channels c{};
-  for (int i = 0; i < 4; ++i) c[i] = pixel >> (8 * i) & 0xff;
   return c;
 }
 
@@ -136,12 +125,7 @@ inline uint64_t add(uint64_t dest, Channels s) {
 
 #endif
 
-// The filtered sample of four taps; where all four are the same pixel (a flat area of the picture) it
-// is that pixel, exactly.
-inline Channels sampleOf(const BilinearTaps& t) {
-  if (t.top == t.bottom && uint32_t(t.top) == uint32_t(t.top >> 32)) return channelsOf(uint32_t(t.top));
-  return interpolate(t.top, t.bottom, t.wx, t.wy);
-}
+inline Channels sampleOf(const BilinearTaps& t) { return interpolate(t.top, t.bottom, t.wx, t.wy); }
 
 // How `count` (1 or 2) resampled pixels meet the pixels at `out`.
 template <SpanOp op, bool modulated, int count>
