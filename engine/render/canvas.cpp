@@ -69,16 +69,18 @@ void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const
 void Canvas::draw(const Texture& texture, const DrawPlacement& placement, const PixelBox& box,
                   const DrawStyle& style) {
   const bool untinted = style.tint == Color3B::white();
-  // Pixman's own loops are the fastest for whole-pixel shifts and for untinted scaling without rotation,
-  // which covers all its box; otherwise a repeated draw becomes a whole-pixel shift of a copy. A draw
-  // takes the same way the first time and every time after, so its pixels never depend on what the
-  // canvas drew before (a frame drawn again in part must match one drawn in full).
-  if (untinted && (placement.integerShift || (placement.toDest.b == 0 && placement.toDest.c == 0))) {
+  // Pixman's own loops are the fastest for whole-pixel shifts; a repeated draw becomes a whole-pixel
+  // shift of a copy; untinted scaling without rotation covers all its box, where pixman is fast too.
+  if (untinted && placement.integerShift) {
     PlainCompositor::composite(target_->image(), texture, placement, box, style.opacity, style.blend);
     return;
   }
   if (caches_->copies.draw(target_->image(), texture, placement, style.tint, box, style.opacity,
                            pixmanOperator(style.blend))) {
+    return;
+  }
+  if (untinted && placement.toDest.b == 0 && placement.toDest.c == 0) {
+    PlainCompositor::composite(target_->image(), texture, placement, box, style.opacity, style.blend);
     return;
   }
   SpanBlitter::draw(target_->image(), SourcePixels::of(texture, placement.source), QuadSpans(placement, box),

@@ -5,8 +5,9 @@
 namespace stage {
 namespace {
 
-// More pieces than this and the damage is taken in whole tiles.
-constexpr int kMostBoxes = 48;
+// More pieces than this and the damage is taken in whole tiles; more tiled pieces still and in one box.
+constexpr int kMostBoxes = 64;
+constexpr int kMostTiledBoxes = 256;
 constexpr int kTile = 32;
 
 int tileBelow(int v) { return v >= 0 ? v / kTile * kTile : -((-v + kTile - 1) / kTile * kTile); }
@@ -51,7 +52,7 @@ std::vector<PixelBox> DamageRegion::boxes(const PixelBox& bounds) const {
   }
   int count = 0;
   const pixman_box32_t* rects = pixman_region32_rectangles(&shown.pixels, &count);
-  if (count > kMostBoxes) {
+  if (count > kMostTiledBoxes) {
     const pixman_box32_t* all = pixman_region32_extents(&shown.pixels);
     return {{all->x1, all->y1, all->x2, all->y2}};
   }

@@ -51,14 +51,24 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
   }
   sighting = {};
 
+  const bool byPixman = tint == Color3B::white() && placement.toDest.b == 0 && placement.toDest.c == 0;
+  if (byPixman && opacity != 255) return nullptr;  // pixman fades in one step that a copy cannot repeat
   const QuadSpans spans(placement, placement.destBox);
   if (spans.area().empty()) return nullptr;
   PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width(), box.height(), nullptr, 0));
   if (!image) return nullptr;
-  // Resampled with the draw's own transform, tint and opacity, so the copy holds exactly the pixels a
+  // Resampled the way a direct draw resamples (pixman for untinted scaling without rotation, the span
+  // blitter otherwise) with its transform, tint and opacity, so the copy holds exactly the pixels a
   // direct draw blends: the first draw and its repeats give the same frame.
-  SpanBlitter::draw(image.get(), SourcePixels::of(source, placement.source), spans, placement.destBox.x0,
-                    placement.destBox.y0, SpanOp::Copy, tint, opacity);
+  if (byPixman) {
+    PixmanImage view = viewOf(source, placement.source);
+    setInverseTransform(view.get(), placement.toDest);
+    pixman_image_composite32(PIXMAN_OP_SRC, view.get(), nullptr, image.get(), placement.destBox.x0,
+                             placement.destBox.y0, 0, 0, 0, 0, box.width(), box.height());
+  } else {
+    SpanBlitter::draw(image.get(), SourcePixels::of(source, placement.source), spans, placement.destBox.x0,
+                      placement.destBox.y0, SpanOp::Copy, tint, opacity);
+  }
   const size_t bytes = size_t(box.width()) * box.height() * 4;
   const PixelBox opaque = opaqueInside(image.get()).shifted(box.x0, box.y0);
   return &copies_.put(key, Copy{std::move(image), box, opaque}, bytes);

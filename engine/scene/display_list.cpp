@@ -157,6 +157,25 @@ DamageRegion DisplayList::changesSince(const DisplayList& before) const {
   return damage;
 }
 
+void DisplayList::replay(DrawRecorder& into) const {
+  for (const Op& op : ops_) {
+    switch (op.kind) {
+      case Kind::Draw:
+        into.recordDraw(*op.texture, op.area, op.toCanvas, op.style);
+        break;
+      case Kind::Fill:
+        into.recordFill(op.area, op.color);
+        break;
+      case Kind::PushClip:
+        into.recordPushClip(op.area);
+        break;
+      case Kind::PopClip:
+        into.recordPopClip();
+        break;
+    }
+  }
+}
+
 void DisplayList::redraw(Canvas& canvas, const DamageRegion& area) const {
   if (area.empty()) return;
   constexpr Color4B kBlack{0, 0, 0, 255};

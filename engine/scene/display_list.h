@@ -21,6 +21,8 @@ class DisplayList : public DrawRecorder {
   DamageRegion changesSince(const DisplayList& before) const;
   // Clears `area` of `canvas` to opaque black and draws this frame there, leaving the rest as it is.
   void redraw(Canvas& canvas, const DamageRegion& area) const;
+  // Hands the draws, fills and clips to `into` in order, as the canvas got them (a reference renderer).
+  void replay(DrawRecorder& into) const;
   // The whole canvas of this frame.
   PixelBox bounds() const { return {0, 0, width_, height_}; }
 
