@@ -37,7 +37,8 @@ constexpr Moment kMoments[] = {
     {"FaceSpa", "the opening", "", LEVEL(272, 484) "; wait 1"},
     {"MakeUp", "the opening", "", LEVEL(272, 305) "; wait 1"},
     {"GirlDressup", "the opening", "", LEVEL(272, 128) "; wait 1"},
-    {"TruckCleaning", "a 400-unit swipe of the sponge", "", LEVEL(523, 307) "; wait 2.5; down 197.6 396; move 597.6 396"},
+    {"TruckCleaning", "a 400-unit swipe of the sponge", "",
+     LEVEL(523, 307) "; wait 2.5; down 197.6 396; move 597.6 396"},
     {"TruckCleaning", "the final falling stars with a sparkle", "shot @SHOTS@/09-truck-complete.png", ""},
     {"VanDecoration", "the opening", "", LEVEL(523, 131) "; wait 1"},
     {"CandyMaking", "the opening", "", LEVEL(779, 484) "; wait 1"},
@@ -70,8 +71,8 @@ class CairoPlayer : public stage::DrawRecorder {
     list.replay(*this);
     cairo_.flush();
   }
-  void recordDraw(const stage::Texture& texture, const stage::Rect& region, const stage::AffineTransform& toCanvas,
-                  const stage::DrawStyle& style) override {
+  void recordDraw(const stage::Texture& texture, const stage::Rect& region,
+                  const stage::AffineTransform& toCanvas, const stage::DrawStyle& style) override {
     cairo_.drawRegion(texture, region, toCanvas, style);
   }
   void recordFill(const stage::Rect& box, stage::Color4B color) override { cairo_.fill(box, color); }
@@ -113,6 +114,9 @@ void BM_BusiestMoment(benchmark::State& state) {
     for (const std::string& line : linesOf(moment)) player.play(line);
     stage::Canvas scratch(1024, 768), cairoCanvas(1024, 768);
     CairoPlayer reference(cairoCanvas);
+    // Cairo warmed too: its wrappers of the screen's pictures made once.
+    reference.drawFrame(stage::DisplayList::record(
+        scratch, [&](stage::Canvas& canvas) { host.director().drawScene(canvas); }));
     for (int i = 0; i < kFrames; ++i) {
       const auto start = Clock::now();
       host.advanceFrames(1);

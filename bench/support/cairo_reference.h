@@ -33,15 +33,15 @@ class CairoReference {
   void drawRegion(const Texture& picture, const Rect& region, const AffineTransform& toCanvas,
                   const DrawStyle& style) {
     const int canvasHeight = cairo_image_surface_get_height(target_);
-    const DrawPlacement placement = DrawPlacement::compute(picture.width(), picture.height(), region, toCanvas,
-                                                           canvasHeight);
+    const DrawPlacement placement =
+        DrawPlacement::compute(picture.width(), picture.height(), region, toCanvas, canvasHeight);
     if (!placement.drawable) return;
     const PixelBox& part = placement.source;
     const bool whole = part == PixelBox{0, 0, picture.width(), picture.height()};
-    cairo_surface_t* source =
-        whole ? cairo_surface_reference(pictureSurface(picture))
-              : cairo_surface_create_for_rectangle(pictureSurface(picture), part.x0, part.y0, part.width(),
-                                                   part.height());
+    cairo_surface_t* source = whole
+                                  ? cairo_surface_reference(pictureSurface(picture))
+                                  : cairo_surface_create_for_rectangle(pictureSurface(picture), part.x0,
+                                                                       part.y0, part.width(), part.height());
     const AffineTransform& m = placement.toDest;
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);

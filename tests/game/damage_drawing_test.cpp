@@ -19,9 +19,8 @@ TEST(DamageDrawingInPlay, EveryFrameOfTheDemoEqualsAFullRedraw) {
   stage::testing::FullRedrawCheck check(game.director());
   int lineNumber = 0;
   std::string line;
-  tools::ScriptPlayer player(game.host(), [&] {
-    EXPECT_TRUE(check.framesAgree()) << "script line " << lineNumber << ": " << line;
-  });
+  tools::ScriptPlayer player(
+      game.host(), [&] { EXPECT_TRUE(check.framesAgree()) << "script line " << lineNumber << ": " << line; });
   std::ifstream script(stage::testing::sourceDir() + "/scripts/demo.drive");
   ASSERT_TRUE(script) << "the demo script is missing";
   while (std::getline(script, line) && !::testing::Test::HasFailure()) {
