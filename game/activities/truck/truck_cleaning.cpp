@@ -8,6 +8,7 @@
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
 #include "game/mechanics/completion_burst.h"
+#include "game/mechanics/finale.h"
 #include "game/mechanics/touch_stop.h"
 
 namespace game {
@@ -106,7 +107,6 @@ constexpr int kRepairZ = 10;
 
 constexpr int kBubblesZ = -1;
 constexpr double kCompletionDelay = 2;
-constexpr int kStarsZ = 100;
 
 }  // namespace
 
@@ -377,14 +377,8 @@ void TruckCleaning::touchEnded(const stage::Touch&) {
 }
 
 void TruckCleaning::viewComplete() {
-  runAction(stage::sequence({stage::wait(kCompletionDelay), stage::callback([this] {
-                               overlay_->ViewComplete();
-                               playSoundOnce("cheer 2.mp3");
-                               auto stars = stage::ParticleEmitter::create("fallingstar.plist");
-                               addChild(stars, kStarsZ);
-                               stars->setPosition(kCentre);
-                               stars->setAutoRemoveOnFinish(true);
-                             })}));
+  runAction(stage::sequence(
+      {stage::wait(kCompletionDelay), stage::callback([this] { celebrate(this, overlay_); })}));
 }
 
 }  // namespace game
