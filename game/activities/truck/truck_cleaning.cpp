@@ -1,12 +1,12 @@
 #include "game/activities/truck/truck_cleaning.h"
 
 #include "engine/action/actions.h"
-#include "engine/platform/engine.h"
 #include "engine/scene/particle_emitter.h"
 #include "game/activities/truck/truck_popup.h"
 #include "game/activities/truck/truck_tools.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
+#include "game/app/touch_routing.h"
 #include "game/mechanics/completion_burst.h"
 #include "game/mechanics/finale.h"
 #include "game/mechanics/touch_stop.h"
@@ -110,22 +110,17 @@ constexpr double kCompletionDelay = 2;
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> TruckCleaning::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<TruckCleaning>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> TruckCleaning::createScene() { return sceneWith<TruckCleaning>(); }
 
 TruckCleaning::TruckCleaning() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ, kOverlayTag);
+  overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
   addTruck();
   brush_.emplace(kDustRubbing, *this, rubbing_);
   addPanel();
   visitAll();
   setScale(iSx, iSy);
-  listen();
+  touches_ = listenToFinger(this, &TruckCleaning::touchBegan, &TruckCleaning::touchMoved,
+                            &TruckCleaning::touchEnded);
 }
 
 void TruckCleaning::addTruck() {
@@ -181,14 +176,6 @@ void TruckCleaning::visitAll() {
   dirty.push_back(dust_);
   brush_->visitAll(kDustCheckpoints, dirty, truck_);
   dust_->setVisible(false);
-}
-
-void TruckCleaning::listen() {
-  touches_ = stage::TouchListener::create();
-  touches_->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };
-  touches_->onMoved = [this](const stage::Touch& touch) { touchMoved(touch); };
-  touches_->onEnded = [this](const stage::Touch& touch) { touchEnded(touch); };
-  stage::currentEngine().director().eventDispatcher().addTouchListener(touches_, this);
 }
 
 bool TruckCleaning::touchBegan(const stage::Touch& touch) {
