@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "engine/action/actions.h"
-#include "engine/platform/engine.h"
 #include "game/activities/truck/truck_cleaning.h"
 #include "game/activities/truck/truck_tools.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
+#include "game/app/touch_routing.h"
 #include "game/mechanics/completion_burst.h"
 #include "game/mechanics/touch_stop.h"
 
@@ -70,9 +70,7 @@ constexpr double kExitPopupRecheck = 0.1;
 stage::RefPtr<TruckPopup> TruckPopup::create() { return stage::makeRef<TruckPopup>(); }
 
 TruckPopup::TruckPopup() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ, kOverlayTag);
+  overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
   auto dimmer = stage::Sprite::create("DarkBlack.png");
   addChild(dimmer);
   dimmer->setPosition(kCentre);
@@ -86,7 +84,7 @@ TruckPopup::TruckPopup() {
   cover_->setVisible(false);
   brush_.emplace(kScratchRubbing, *this, rubbing_);
   addTools();
-  listen();
+  touches_ = listenToFinger(this, &TruckPopup::touchBegan, &TruckPopup::touchMoved, &TruckPopup::touchEnded);
 }
 
 void TruckPopup::addTools() {
@@ -100,14 +98,6 @@ void TruckPopup::addTools() {
     brush_->setToolSprite(i, inHand_[i], homes_[i]);
   }
   brush_->onToolHome([this](int32_t tool) { toolHome(tool); });
-}
-
-void TruckPopup::listen() {
-  touches_ = stage::TouchListener::create();
-  touches_->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };
-  touches_->onMoved = [this](const stage::Touch& touch) { touchMoved(touch); };
-  touches_->onEnded = [this](const stage::Touch& touch) { touchEnded(touch); };
-  stage::currentEngine().director().eventDispatcher().addTouchListener(touches_, this);
 }
 
 void TruckPopup::visitAll() {

@@ -21,9 +21,6 @@ inline constexpr double kTouchRest = 0.25;
 // A tool or target at this opacity is still to use; a finished one is set to kDone (it looks the same).
 inline constexpr uint8_t kActive = 255;
 inline constexpr uint8_t kDone = 254;
-// Where each of them adds its overlay.
-inline constexpr int kOverlayZ = 100;
-inline constexpr int kOverlayTag = 555;
 
 // The first shown panel tool still to use whose box holds `point`, or -1.
 int toolAt(std::span<stage::Sprite* const> tools, stage::Vec2 point);
