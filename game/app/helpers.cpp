@@ -28,6 +28,10 @@ stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, sta
   return createSprite(parent, picture, position, 0);
 }
 
+stage::Sprite* createSprite(stage::Node* parent, const Placement& placement) {
+  return createSprite(parent, placement.picture, placement.position);
+}
+
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position,
                             int32_t z) {
   auto sprite = stage::Sprite::create(picture);

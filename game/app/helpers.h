@@ -54,8 +54,16 @@ inline bool holds(const stage::Node* node, stage::Vec2 point) {
   return node->boundingBox().containsPoint(point);
 }
 
+// A picture and where it stands: one row of a screen's layout table.
+struct Placement {
+  const char* picture;
+  stage::Vec2 position;
+};
+
 // Adds a sprite of the named picture to `parent` at z-order 0 and places it; the parent owns it.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position);
+// The same for one row of a layout table.
+stage::Sprite* createSprite(stage::Node* parent, const Placement& placement);
 // The same at a given z-order.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position, int32_t z);
 

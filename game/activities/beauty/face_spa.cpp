@@ -18,11 +18,6 @@ namespace {
 
 using stage::Vec2;
 
-struct Placement {
-  const char* picture;
-  Vec2 position;
-};
-
 constexpr Vec2 kWindowCentre{512, 384};
 constexpr Placement kBackground{"FSBg.png", kWindowCentre};
 constexpr Placement kEyeWhite{"FSeyeWhite.png", {511, 262}};
@@ -151,7 +146,7 @@ stage::RefPtr<stage::Scene> FaceSpa::createScene() { return sceneWith<FaceSpa>()
 
 FaceSpa::FaceSpa() {
   overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
-  background_ = createSprite(this, kBackground.picture, kBackground.position);
+  background_ = createSprite(this, kBackground);
   background_->setScale(bgS, 1);
   createBody();
   createTools();
@@ -161,11 +156,11 @@ FaceSpa::FaceSpa() {
 }
 
 void FaceSpa::createBody() {
-  eyeWhite_ = createSprite(this, kEyeWhite.picture, kEyeWhite.position);
-  eyeBall_ = createSprite(this, kEyeBall.picture, kEyeBall.position);
-  face_ = createSprite(this, kFace.picture, kFace.position);
-  for (int i = 0; i < kBrowCount; ++i) brows_[i] = createSprite(this, kBrows[i].picture, kBrows[i].position);
-  mask_ = createSprite(this, kMask.picture, kMask.position);
+  eyeWhite_ = createSprite(this, kEyeWhite);
+  eyeBall_ = createSprite(this, kEyeBall);
+  face_ = createSprite(this, kFace);
+  for (int i = 0; i < kBrowCount; ++i) brows_[i] = createSprite(this, kBrows[i]);
+  mask_ = createSprite(this, kMask);
   mask_->setVisible(false);
   brush_.emplace(kFaceBrush, *this, rubbing_);
   brush_->onStrike([this] { addToBar(kCheckpointShare); });
@@ -213,7 +208,7 @@ void FaceSpa::createTools() {
 }
 
 void FaceSpa::createProgressBar() {
-  progressFrame_ = createSprite(this, kProgressFrame.picture, kProgressFrame.position);
+  progressFrame_ = createSprite(this, kProgressFrame);
   progressFrame_->setVisible(false);
   createSprite(progressFrame_, "FSPBFrame2.png", kBarPlace);
   auto bar = stage::ProgressBar::create(stage::Sprite::create("FSPBFrame3.png"));

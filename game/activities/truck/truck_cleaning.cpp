@@ -17,11 +17,6 @@ namespace {
 using namespace truck;
 using stage::Vec2;
 
-struct Placement {
-  const char* picture;
-  Vec2 position;
-};
-
 constexpr Vec2 kCentre{512, 384};
 constexpr Placement kBackground{"TCbg.png", kCentre};
 constexpr Placement kTruck{"TCtruck.png", {623, 346}};
@@ -124,29 +119,24 @@ TruckCleaning::TruckCleaning() {
 }
 
 void TruckCleaning::addTruck() {
-  auto background = stage::Sprite::create(kBackground.picture);
-  addChild(background);
-  background->setPosition(kBackground.position);
-  background->setScale(bgS, 1);
-  truck_ = createSprite(this, kTruck.picture, kTruck.position);
-  for (int i = kWipeSpotCount - 1; i >= 0; --i)
-    wipeSpots_[i] = createSprite(this, kWipeSpots[i].dirty.picture, kWipeSpots[i].dirty.position);
+  createSprite(this, kBackground)->setScale(bgS, 1);
+  truck_ = createSprite(this, kTruck);
+  for (int i = kWipeSpotCount - 1; i >= 0; --i) wipeSpots_[i] = createSprite(this, kWipeSpots[i].dirty);
   for (int i = kWipeSpotCount - 1; i >= 0; --i) {
-    wipedSpots_[i] = createSprite(this, kWipeSpots[i].clean.picture, kWipeSpots[i].clean.position);
+    wipedSpots_[i] = createSprite(this, kWipeSpots[i].clean);
     wipedSpots_[i]->setVisible(false);
   }
-  mendedPart3_ = createSprite(this, kMendedPart3.picture, kMendedPart3.position);
-  mendedPart4_ = createSprite(this, kMendedPart4.picture, kMendedPart4.position);
+  mendedPart3_ = createSprite(this, kMendedPart3);
+  mendedPart4_ = createSprite(this, kMendedPart4);
   mendedPart3_->setVisible(false);
   mendedPart4_->setVisible(false);
-  damagedPart3_ = createSprite(this, kDamagedPart3.picture, kDamagedPart3.position);
-  for (int i = 0; i < kHammerTargetCount; ++i)
-    hammerTargets_[i] = createSprite(this, kHammerTargets[i].picture, kHammerTargets[i].position);
-  dust_ = createSprite(this, kDust.picture, kDust.position);
+  damagedPart3_ = createSprite(this, kDamagedPart3);
+  for (int i = 0; i < kHammerTargetCount; ++i) hammerTargets_[i] = createSprite(this, kHammerTargets[i]);
+  dust_ = createSprite(this, kDust);
 }
 
 void TruckCleaning::addPanel() {
-  panel_ = createSprite(this, kPanel.picture, kPanel.position);
+  panel_ = createSprite(this, kPanel);
   for (int i = 0; i < kToolCount; ++i) {
     panelTools_[i] = createSprite(this, kTools[i].picture, kTools[i].place);
     panelTools_[i]->setScale(kTools[i].panelScale);
