@@ -40,6 +40,14 @@ stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, sta
   return sprite.get();
 }
 
+int toolAt(std::span<stage::Sprite* const> tools, stage::Vec2 point, uint8_t opacity) {
+  for (size_t i = 0; i < tools.size(); ++i) {
+    const stage::Sprite* tool = tools[i];
+    if (holds(tool, point) && tool->opacity() == opacity && tool->isVisible()) return int(i);
+  }
+  return -1;
+}
+
 stage::Node* screenLayer(stage::Node* node) {
   while (node->parent() && !dynamic_cast<stage::Scene*>(node->parent())) node = node->parent();
   return node;

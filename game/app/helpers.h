@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,10 @@ struct Placement {
   const char* picture;
   stage::Vec2 position;
 };
+
+// The first of `tools` that is shown, stands at `opacity` (the one that marks it ready to take) and
+// whose box holds `point`, or -1.
+int toolAt(std::span<stage::Sprite* const> tools, stage::Vec2 point, uint8_t opacity);
 
 // Adds a sprite of the named picture to `parent` at z-order 0 and places it; the parent owns it.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position);

@@ -245,8 +245,8 @@ bool FaceSpa::touchBegan(const stage::Touch& touch) {
   const Vec2 point = convertToNodeSpace(touch.location);
   brush_->beginStroke(point);
   if (popupOpen()) return true;
-  const int32_t tool = toolAt(point);
-  if (tool == kNoTool) return true;
+  const int32_t tool = toolAt(tools_, point, kTurn);
+  if (tool < 0) return true;
   tapSound();
   tool_ = tool;
   if (!progressFrame_->isVisible()) {
@@ -255,14 +255,6 @@ bool FaceSpa::touchBegan(const stage::Touch& touch) {
   }
   takeTool(tool, point);
   return true;
-}
-
-int32_t FaceSpa::toolAt(Vec2 point) const {
-  for (int32_t i = 0; i < kToolCount; ++i) {
-    const stage::Sprite* tool = tools_[i];
-    if (tool->boundingBox().containsPoint(point) && tool->opacity() == kTurn && tool->isVisible()) return i;
-  }
-  return kNoTool;
 }
 
 void FaceSpa::takeTool(int32_t tool, Vec2 point) {

@@ -176,7 +176,7 @@ bool TruckCleaning::touchBegan(const stage::Touch& touch) {
     if (kPopupSpot.containsPoint(point)) openRepair();
     return true;
   }
-  const int tool = toolAt(panelTools_, point);
+  const int tool = toolAt(panelTools_, point, kActive);
   if (tool >= 0) takeTool(tool, point);
   return true;
 }

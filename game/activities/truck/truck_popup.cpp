@@ -116,7 +116,7 @@ bool TruckPopup::touchBegan(const stage::Touch& touch) {
   const Vec2 point = convertToNodeSpace(touch.location);
   brush_->beginStroke(point);
   if (overlay_->exitPopupOpen()) return true;
-  const int tool = toolAt(panelTools_, point);
+  const int tool = toolAt(panelTools_, point, kActive);
   if (tool < 0) return true;
   tapSound();
   tool_ = tool;
