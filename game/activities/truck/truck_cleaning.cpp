@@ -348,9 +348,7 @@ void TruckCleaning::touchEnded(const stage::Touch&) {
   rubbing_.stop();
   touchStop(*this, *touches_, kTouchRest);
   const int32_t tool = std::exchange(tool_, kNoTool);
-  inHand_[tool]->runAction(
-      stage::sequence({stage::moveTo(kReturnTime, homes_[tool]), stage::place(kParked),
-                       stage::callback([this, tool] { panelTools_[tool]->setVisible(true); })}));
+  sendHome(inHand_[tool], homes_[tool], panelTools_[tool]);
 }
 
 void TruckCleaning::viewComplete() {
