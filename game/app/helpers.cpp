@@ -40,6 +40,12 @@ stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, sta
   return sprite.get();
 }
 
+stage::Sprite* createBackdrop(stage::Node* parent, const std::string& picture) {
+  stage::Sprite* backdrop = createSprite(parent, picture, kWindowCentre);
+  backdrop->setScale(bgS, 1);
+  return backdrop;
+}
+
 int toolAt(std::span<stage::Sprite* const> tools, stage::Vec2 point, uint8_t opacity) {
   for (size_t i = 0; i < tools.size(); ++i) {
     const stage::Sprite* tool = tools[i];

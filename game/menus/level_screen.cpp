@@ -19,7 +19,7 @@ constexpr Placement kLevels[LevelScreen::kLevelCount] = {
     {"Level4.png", {526, 307}}, {"Level5.png", {526, 131}}, {"Level6.png", {846, 484}},
     {"Level7.png", {844, 305}}, {"Level8.png", {844, 128}},
 };
-constexpr Placement kBackground{"LevelBg.png", {512, 384}};
+constexpr const char* kBackground = "LevelBg.png";
 constexpr Placement kSun{"LevelSun.png", {531, 684}};
 constexpr Placement kHouse{"LevelHouse.png", {530, 350}};
 constexpr const char* kCloud = "LevelCloud.png";
@@ -65,7 +65,7 @@ void LevelScreen::addCornerButtons() {
 }
 
 void LevelScreen::addScenery() {
-  createSprite(this, kBackground)->setScaleX(bgS);
+  createBackdrop(this, kBackground);
 
   const stage::Vec2 cloudStart{kCloudStartX + iDiffX, kCloudY};
   const stage::Vec2 cloudEnd{kCloudEndX - iDiffX, kCloudY};

@@ -18,8 +18,7 @@ namespace {
 
 using stage::Vec2;
 
-constexpr Vec2 kWindowCentre{512, 384};
-constexpr Placement kBackground{"FSBg.png", kWindowCentre};
+constexpr const char* kBackground = "FSBg.png";
 constexpr Placement kEyeWhite{"FSeyeWhite.png", {511, 262}};
 constexpr Placement kEyeBall{"FSeyeBall.png", {505, 261}};
 constexpr Placement kFace{"FSbody.png", {518, 333}};
@@ -146,8 +145,7 @@ stage::RefPtr<stage::Scene> FaceSpa::createScene() { return sceneWith<FaceSpa>()
 
 FaceSpa::FaceSpa() {
   overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
-  background_ = createSprite(this, kBackground);
-  background_->setScale(bgS, 1);
+  background_ = createBackdrop(this, kBackground);
   createBody();
   createTools();
   createProgressBar();

@@ -17,8 +17,7 @@ namespace {
 using namespace truck;
 using stage::Vec2;
 
-constexpr Vec2 kCentre{512, 384};
-constexpr Placement kBackground{"TCbg.png", kCentre};
+constexpr const char* kBackground = "TCbg.png";
 constexpr Placement kTruck{"TCtruck.png", {623, 346}};
 
 // A spot the cloth wipes: its dirty and clean pictures and the two ends of the wiping path.
@@ -119,7 +118,7 @@ TruckCleaning::TruckCleaning() {
 }
 
 void TruckCleaning::addTruck() {
-  createSprite(this, kBackground)->setScale(bgS, 1);
+  createBackdrop(this, kBackground);
   truck_ = createSprite(this, kTruck);
   for (int i = kWipeSpotCount - 1; i >= 0; --i) wipeSpots_[i] = createSprite(this, kWipeSpots[i].dirty);
   for (int i = kWipeSpotCount - 1; i >= 0; --i) {

@@ -6,7 +6,6 @@
 #include "engine/action/actions.h"
 #include "game/activities/truck/truck_cleaning.h"
 #include "game/activities/truck/truck_tools.h"
-#include "game/app/globals.h"
 #include "game/app/helpers.h"
 #include "game/app/touch_routing.h"
 #include "game/mechanics/completion_burst.h"
@@ -18,7 +17,6 @@ namespace {
 using namespace truck;
 using stage::Vec2;
 
-constexpr Vec2 kCentre{512, 384};
 constexpr uint8_t kDimmerOpacity = 100;
 constexpr Vec2 kCloseUpAt{526, 350};
 constexpr Vec2 kScratchesAt{626, 239};
@@ -71,11 +69,7 @@ stage::RefPtr<TruckPopup> TruckPopup::create() { return stage::makeRef<TruckPopu
 
 TruckPopup::TruckPopup() {
   overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
-  auto dimmer = stage::Sprite::create("DarkBlack.png");
-  addChild(dimmer);
-  dimmer->setPosition(kCentre);
-  dimmer->setScale(bgS, 1);
-  dimmer->setOpacity(kDimmerOpacity);
+  createBackdrop(this, "DarkBlack.png")->setOpacity(kDimmerOpacity);
   closeUp_ = createSprite(this, "TCPpopup.png", kCloseUpAt);
   lightScratches_ = createSprite(this, "TCPscrech5.png", kScratchesAt);
   lightScratches_->setVisible(false);
