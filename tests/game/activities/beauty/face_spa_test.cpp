@@ -12,6 +12,8 @@
 #include "game/app/globals.h"
 #include "tests/support/activity_scenes.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/play/activity_players.h"
+#include "tests/support/play/fixture_screen.h"
 
 // The face spa played through touches and time: each tool in its turn, what it leaves on the face, the
 // bar, the sounds and the pixels.
@@ -519,8 +521,9 @@ TEST(FaceSpa, DropsSwellAndRunDownTheFaceOverAndOver) {
 // scrubbed over the face until the bar is full.
 TEST(FaceSpa, AChildPlaysFromTheLevelMapToTheNextLevel) {
   Spa spa;
+  FixtureScreen child(spa.game);
   EXPECT_EQ(spa.game.sceneName(), "FaceSpa");
-  for (int k = kMask; k <= kSparkle; ++k) spa.use(k);
+  ASSERT_TRUE(playFaceSpa(child));
   spa.game.advance(1.5);
   std::vector<std::string> effects = spa.game.takeEffects();
   EXPECT_EQ(count(effects, "cheer 2.mp3"), 1);
