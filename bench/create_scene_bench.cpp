@@ -1,6 +1,7 @@
 // What building each screen costs (createScene), with the pictures and sounds already loaded once.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/smoke_run.h"
 #include "game/activities/beauty/face_spa.h"
 #include "game/activities/beauty/girl_dressup.h"
 #include "game/activities/beauty/make_up.h"
@@ -46,7 +47,7 @@ void BM_CreateScene(benchmark::State& state) {
 BENCHMARK(BM_CreateScene)
     ->DenseRange(0, int(std::size(kScreens)) - 1)
     ->Iterations(1)
-    ->Repetitions(20)
+    ->Repetitions(bench::runs(20))
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("max",
                         [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/cairo_reference.h"
+#include "bench/support/smoke_run.h"
 #include "engine/scene/display_list.h"
 #include "tools/common/headless_game_session.h"
 #include "tools/common/script_player.h"
@@ -153,7 +154,7 @@ void BM_BusiestMoment(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestMoment)
     ->DenseRange(0, int(std::size(kMoments)) - 1)
-    ->Iterations(5)
+    ->Iterations(bench::runs(5))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
