@@ -31,7 +31,8 @@ PixelBox opaqueInside(pixman_image_t* image) {
 
 const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source,
                                                              const DrawPlacement& placement, Color3B tint,
-                                                             uint8_t opacity, int& shiftX, int& shiftY) {
+                                                             uint8_t opacity, bool whole, int& shiftX,
+                                                             int& shiftY) {
   const float wholeX = std::floor(placement.toDest.tx), wholeY = std::floor(placement.toDest.ty);
   shiftX = int(wholeX);
   shiftY = int(wholeY);
@@ -41,7 +42,7 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
                                             placement.toDest.ty, tint, opacity);
   if (const Copy* copy = copies_.find(key)) return copy;
   const PixelBox box = placement.destBox.shifted(-shiftX, -shiftY);
-  if (size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
+  if (!whole || size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
   const uint64_t now = ++drawCount_;
   const size_t hash = PlacementKeyHash()(key);
   Sighting& sighting = lastSeen_[hash % kSightings];
@@ -77,7 +78,9 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
 bool TransformedCopyCache::draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement,
                                 Color3B tint, const PixelBox& clip, uint8_t opacity, pixman_op_t op) {
   int shiftX = 0, shiftY = 0;
-  const Copy* copy = find(source, placement, tint, opacity, shiftX, shiftY);
+  const PixelBox canvas{0, 0, pixman_image_get_width(dest), pixman_image_get_height(dest)};
+  const bool whole = clip == placement.destBox.intersect(canvas);
+  const Copy* copy = find(source, placement, tint, opacity, whole, shiftX, shiftY);
   if (!copy) return false;
   const PixelBox box = copy->box.shifted(shiftX, shiftY).intersect(clip);
   if (box.empty()) return true;

@@ -25,11 +25,12 @@ class TransformedCopyCache {
             const PixelBox& clip, uint8_t opacity, pixman_op_t op);
 
  private:
-  // The copy for drawing `source` as `placement` says; null unless the same draw was also made shortly
-  // before (a draw that does not repeat soon, like a sprite on its way, is not worth a copy) and for
-  // draws too large to keep.
+  // The copy for drawing `source` as `placement` says; null unless the same draw was also made whole
+  // shortly before (a draw that does not repeat soon, like a sprite on its way, is not worth a copy),
+  // and for draws too large to keep. Only `whole` draws count as seen: the pieces of one draw cut by
+  // clips (a frame redrawn box by box) are no repeat, and each piece costs less to draw than a copy.
   const Copy* find(const Texture& source, const DrawPlacement& placement, Color3B tint, uint8_t opacity,
-                   int& shiftX, int& shiftY);
+                   bool whole, int& shiftX, int& shiftY);
 
   static constexpr size_t kBudgetBytes = 64u << 20;
   static constexpr size_t kMaxCopyPixels = 2048 * 2048;
