@@ -126,6 +126,52 @@ TEST(CanvasFidelity, EachWayOfDrawingMatchesThePlainDraw) {
   }
 }
 
+// Small pictures on the move, as particles are: no draw repeats, so from the second draw on each is
+// resampled from the picture's copy inside a clear border, four pixels at a time, up to the canvas edges
+// and clips.
+TEST(CanvasFidelity, MovingSmallPicturesMatchThePlainDraws) {
+  struct Case {
+    const char* name;
+    float scale, degrees;
+    DrawStyle style;
+    Rect clip;  // empty: none
+  };
+  const Case kCases[] = {
+      {"shrunk and tinted", 0.45f, 0, {.opacity = 200, .tint = {255, 200, 90}}, {}},
+      {"turned and additive", 0.8f, 37, {.opacity = 170, .tint = {255, 120, 60}, .blend = BlendMode::Additive}, {}},
+      {"grown and turned", 1.7f, 200, {}, {}},
+      {"turned, faded and clipped", 1.1f, 75, {.opacity = 120}, Rect(10, 8, 27, 19)},
+  };
+  constexpr int kW = 48, kH = 40;
+  const RefPtr<Texture> dot = makeBlob(16, {250, 240, 200}, 0.4f);
+  for (const Case& c : kCases) {
+    Canvas fast(kW, kH);
+    for (int i = 0; i < 12; ++i) {
+      // Wandering from beyond the left and bottom edges to beyond the right and top ones.
+      const AffineTransform t = nodeTransform(-4 + 4.37f * i, -3 + 3.71f * i, 16, 16, c.scale, c.scale,
+                                              c.degrees + 13.0f * i);
+      fast.clear({30, 20, 60, 255});
+      if (!c.clip.empty()) fast.pushClip(c.clip);
+      fast.drawTexture(*dot, t, c.style);
+      if (!c.clip.empty()) fast.popClip();
+      Canvas plain(kW, kH);
+      plain.clear({30, 20, 60, 255});
+      PlainCompositor::drawReference(*plain.texture(), *dot, {0, 0, 16, 16}, t, c.style);
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          if (!c.clip.empty() && !c.clip.containsPoint({x + 0.5f, y + 0.5f})) {
+            ASSERT_EQ(fast.pixelAt(x, y), Color4B(30, 20, 60, 255)) << c.name << " at " << x << ", " << y;
+          } else {
+            const Color4B p = fast.pixelAt(x, y), q = plain.pixelAt(x, y);
+            const int worst = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            ASSERT_LE(worst, 2) << c.name << ", draw " << i << " at " << x << ", " << y;
+          }
+        }
+      }
+    }
+  }
+}
+
 // A small screen: a background scaled to fill a layer that is itself scaled about the centre, blobs
 // (some turned, tinted or faded, one glowing), drawn frame after frame while one blob moves.
 TEST(CanvasFidelity, FramesMatchThePlainDrawsWithinTwoSteps) {
