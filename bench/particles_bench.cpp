@@ -110,7 +110,7 @@ void runFrames(benchmark::State& state, BlendMode blend, bool spinning, bool dra
   state.counters["particles"] = double(kEmitters * kLiveParticles);
 }
 
-// Draws each frame's particles with `drawAll(target, draws)` on a cleared canvas.
+// Draws each frame's particles with `drawAll(canvas, dot, draws)` on a cleared canvas.
 template <class DrawAll>
 void runReference(benchmark::State& state, BlendMode blend, bool spinning, DrawAll drawAll) {
   ParticleScene scene(blend, spinning);
@@ -118,7 +118,7 @@ void runReference(benchmark::State& state, BlendMode blend, bool spinning, DrawA
   for (auto _ : state) {
     scene.host.advanceFrames(1, kFrame);
     canvas.clear({0, 0, 0, 255});
-    drawAll(*canvas.texture(), *scene.dot, scene.draws());
+    drawAll(canvas, *scene.dot, scene.draws());
     benchmark::DoNotOptimize(canvas.texture()->image());
   }
   // How far the canvas strays from the plain way on the last frame.
@@ -133,12 +133,18 @@ void runReference(benchmark::State& state, BlendMode blend, bool spinning, DrawA
       testing::maxChannelDifference(*fast.texture(), *plain.texture());
 }
 
-void plainFrame(Texture& target, const Texture& dot, const std::vector<PlacedDraw>& draws) {
-  for (const PlacedDraw& d : draws) drawPlain(target, dot, d);
+void plainFrame(Canvas& canvas, const Texture& dot, const std::vector<PlacedDraw>& draws) {
+  for (const PlacedDraw& d : draws) drawPlain(*canvas.texture(), dot, d);
 }
 
-void cairoFrame(Texture& target, const Texture& dot, const std::vector<PlacedDraw>& draws) {
-  bench::CairoReference cairo(target);
+// The canvas given the same list, every particle drawn in full: the draws alone, without the director's
+// recording and redrawing of what changed.
+void canvasFrame(Canvas& canvas, const Texture& dot, const std::vector<PlacedDraw>& draws) {
+  for (const PlacedDraw& d : draws) canvas.drawTexture(dot, d.toCanvas, d.style);
+}
+
+void cairoFrame(Canvas& canvas, const Texture& dot, const std::vector<PlacedDraw>& draws) {
+  bench::CairoReference cairo(*canvas.texture());
   for (const PlacedDraw& d : draws) cairo.draw(dot, d.toCanvas, d.style);
   cairo.flush();
 }
@@ -148,6 +154,12 @@ void BM_ParticlesPlainNormal(benchmark::State& state) {
 }
 void BM_ParticlesPlainAdditiveSpinning(benchmark::State& state) {
   runReference(state, BlendMode::Additive, true, plainFrame);
+}
+void BM_ParticlesCanvasNormal(benchmark::State& state) {
+  runReference(state, BlendMode::Normal, false, canvasFrame);
+}
+void BM_ParticlesCanvasAdditiveSpinning(benchmark::State& state) {
+  runReference(state, BlendMode::Additive, true, canvasFrame);
 }
 void BM_ParticlesCairoNormal(benchmark::State& state) {
   runReference(state, BlendMode::Normal, false, cairoFrame);
@@ -202,6 +214,8 @@ BENCHMARK(BM_ParticlesFrameAdditive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesFrameAdditiveSpinning)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesPlainNormal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesPlainAdditiveSpinning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesCanvasNormal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesCanvasAdditiveSpinning)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesCairoNormal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesCairoAdditiveSpinning)->Unit(benchmark::kMillisecond);
 
