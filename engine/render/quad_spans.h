@@ -15,7 +15,7 @@ namespace stage {
 struct SourcePixels {
   const uint32_t* pixels = nullptr;
   int width = 0, height = 0;
-  ptrdiff_t stride = 0;  // in pixels
+  ptrdiff_t stride = 0;   // in pixels
   bool bordered = false;  // a clear pixel can be read beyond each side (columns -1 and width, rows -1
                           // and height)
 

@@ -23,9 +23,11 @@ constexpr int kGroup = 4;
 struct GroupPositions {
   int32_t firstU, firstV, du, dv;
 
-  // The position of sample i (wrapping, as pixman's 16.16 arithmetic does).
-  int32_t u(int i) const { return int32_t(uint32_t(firstU) + uint32_t(i) * uint32_t(du)); }
-  int32_t v(int i) const { return int32_t(uint32_t(firstV) + uint32_t(i) * uint32_t(dv)); }
+  // The position of sample i, and its offset from the first (wrapping, as pixman's 16.16 arithmetic does).
+  int32_t u(int i) const { return int32_t(uint32_t(firstU) + uint32_t(offsetU(i))); }
+  int32_t v(int i) const { return int32_t(uint32_t(firstV) + uint32_t(offsetV(i))); }
+  int32_t offsetU(int i) const { return int32_t(uint32_t(i) * uint32_t(du)); }
+  int32_t offsetV(int i) const { return int32_t(uint32_t(i) * uint32_t(dv)); }
 };
 
 #if defined(__SSE2__)
@@ -58,13 +60,16 @@ inline bool allOpaque(const Taps (&t)[kGroup]) {
 // in 32.
 [[gnu::always_inline]] inline Samples interpolate(const Taps (&t)[kGroup], const GroupPositions& at) {
   const __m128i zero = _mm_setzero_si128(), fraction = _mm_set1_epi32(kBilinearWeightOne - 1);
-  const __m128i u = _mm_setr_epi32(at.u(0), at.u(1), at.u(2), at.u(3));
-  const __m128i v = _mm_setr_epi32(at.v(0), at.v(1), at.v(2), at.v(3));
+  const __m128i u = _mm_add_epi32(_mm_set1_epi32(at.firstU),
+                                  _mm_setr_epi32(0, at.offsetU(1), at.offsetU(2), at.offsetU(3)));
+  const __m128i v = _mm_add_epi32(_mm_set1_epi32(at.firstV),
+                                  _mm_setr_epi32(0, at.offsetV(1), at.offsetV(2), at.offsetV(3)));
   const __m128i wx = _mm_and_si128(_mm_srli_epi32(u, kBilinearWeightShift), fraction);
   const __m128i wy = _mm_and_si128(_mm_srli_epi32(v, kBilinearWeightShift), fraction);
   // Per sample: the bottom weight in both halves; the left weight below the right one.
   const __m128i down = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
-  const __m128i across = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(kBilinearWeightOne), wx), _mm_slli_epi32(wx, 16));
+  const __m128i across =
+      _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(kBilinearWeightOne), wx), _mm_slli_epi32(wx, 16));
   // top + (bottom - top) y, for the left and the right column, out of kBilinearWeightOne.
   auto columns = [&](Taps taps, __m128i weight) {
     const __m128i top = _mm_unpacklo_epi8(taps, zero), bottom = _mm_unpackhi_epi8(taps, zero);
@@ -75,12 +80,15 @@ inline bool allOpaque(const Taps (&t)[kGroup]) {
     const __m128i lefts = _mm_unpacklo_epi64(first, second), rights = _mm_unpackhi_epi64(first, second);
     const __m128i a = _mm_madd_epi16(_mm_unpacklo_epi16(lefts, rights), firstAcross);
     const __m128i b = _mm_madd_epi16(_mm_unpackhi_epi16(lefts, rights), secondAcross);
-    return _mm_packs_epi32(_mm_srli_epi32(a, 2 * kBilinearWeightBits), _mm_srli_epi32(b, 2 * kBilinearWeightBits));
+    return _mm_packs_epi32(_mm_srli_epi32(a, 2 * kBilinearWeightBits),
+                           _mm_srli_epi32(b, 2 * kBilinearWeightBits));
   };
-  const __m128i c0 = columns(t[0], _mm_shuffle_epi32(down, 0x00)), c1 = columns(t[1], _mm_shuffle_epi32(down, 0x55));
-  const __m128i c2 = columns(t[2], _mm_shuffle_epi32(down, 0xaa)), c3 = columns(t[3], _mm_shuffle_epi32(down, 0xff));
+  const __m128i c0 = columns(t[0], _mm_shuffle_epi32(down, 0x00)),
+                c1 = columns(t[1], _mm_shuffle_epi32(down, 0x55));
+  const __m128i c2 = columns(t[2], _mm_shuffle_epi32(down, 0xaa)),
+                c3 = columns(t[3], _mm_shuffle_epi32(down, 0xff));
   return {{rows(c0, c1, _mm_shuffle_epi32(across, 0x00), _mm_shuffle_epi32(across, 0x55)),
-          rows(c2, c3, _mm_shuffle_epi32(across, 0xaa), _mm_shuffle_epi32(across, 0xff))}};
+           rows(c2, c3, _mm_shuffle_epi32(across, 0xaa), _mm_shuffle_epi32(across, 0xff))}};
 }
 
 inline Channels multiply(Channels c, Channels by) {  // per channel c * by / 255, rounded
@@ -134,7 +142,8 @@ using Taps = BilinearTaps;
 inline Taps tapsOf(const BilinearTaps& t) { return t; }
 
 inline bool allClear(const Taps (&t)[kGroup]) {
-  return (t[0].top | t[0].bottom | t[1].top | t[1].bottom | t[2].top | t[2].bottom | t[3].top | t[3].bottom) == 0;
+  return (t[0].top | t[0].bottom | t[1].top | t[1].bottom | t[2].top | t[2].bottom | t[3].top |
+          t[3].bottom) == 0;
 }
 
 inline bool allOpaque(const Taps (&t)[kGroup]) {
@@ -151,7 +160,8 @@ inline bool allOpaque(const Taps (&t)[kGroup]) {
       auto channel = [&](uint64_t pair, int pixel) { return uint32_t(pair >> (32 * pixel + 8 * i)) & 0xff; };
       const uint32_t left = channel(t[k].top, 0) * (kBilinearWeightOne - wy) + channel(t[k].bottom, 0) * wy;
       const uint32_t right = channel(t[k].top, 1) * (kBilinearWeightOne - wy) + channel(t[k].bottom, 1) * wy;
-      c.pairs[k / 2][4 * (k % 2) + i] = (left * (kBilinearWeightOne - wx) + right * wx) >> (2 * kBilinearWeightBits);
+      c.pairs[k / 2][4 * (k % 2) + i] =
+          (left * (kBilinearWeightOne - wx) + right * wx) >> (2 * kBilinearWeightBits);
     }
   }
   return c;

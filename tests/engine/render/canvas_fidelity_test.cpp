@@ -138,7 +138,11 @@ TEST(CanvasFidelity, MovingSmallPicturesMatchThePlainDraws) {
   };
   const Case kCases[] = {
       {"shrunk and tinted", 0.45f, 0, {.opacity = 200, .tint = {255, 200, 90}}, {}},
-      {"turned and additive", 0.8f, 37, {.opacity = 170, .tint = {255, 120, 60}, .blend = BlendMode::Additive}, {}},
+      {"turned and additive",
+       0.8f,
+       37,
+       {.opacity = 170, .tint = {255, 120, 60}, .blend = BlendMode::Additive},
+       {}},
       {"grown and turned", 1.7f, 200, {}, {}},
       {"turned, faded and clipped", 1.1f, 75, {.opacity = 120}, Rect(10, 8, 27, 19)},
   };
@@ -148,8 +152,8 @@ TEST(CanvasFidelity, MovingSmallPicturesMatchThePlainDraws) {
     Canvas fast(kW, kH);
     for (int i = 0; i < 12; ++i) {
       // Wandering from beyond the left and bottom edges to beyond the right and top ones.
-      const AffineTransform t = nodeTransform(-4 + 4.37f * i, -3 + 3.71f * i, 16, 16, c.scale, c.scale,
-                                              c.degrees + 13.0f * i);
+      const AffineTransform t =
+          nodeTransform(-4 + 4.37f * i, -3 + 3.71f * i, 16, 16, c.scale, c.scale, c.degrees + 13.0f * i);
       fast.clear({30, 20, 60, 255});
       if (!c.clip.empty()) fast.pushClip(c.clip);
       fast.drawTexture(*dot, t, c.style);
