@@ -223,6 +223,8 @@ inline void blendFour(uint32_t* out, const Samples& samples, Channels by, bool o
 // picture or its clear border.
 template <bool inside>
 inline void gather(const SourcePixels& s, const GroupPositions& at, int count, Taps (&taps)[kGroup]) {
+  // Unrolled, the taps stay in registers.
+#pragma GCC unroll 4
   for (int i = 0; i < kGroup; ++i) {
     if (i >= count) {
       taps[i] = tapsOf({});
