@@ -19,10 +19,13 @@ struct BilinearTaps {
 
   // Read straight from the picture: all four taps must lie on it.
   static BilinearTaps inside(const SourcePixels& s, int32_t u, int32_t v) {
-    const uint32_t* top = s.pixels + (v >> 16) * s.stride + (u >> 16);
+    return at(s.pixels + (v >> 16) * s.stride + (u >> 16), s.stride);
+  }
+  // Read straight from memory, the top-left tap at `top`.
+  static BilinearTaps at(const uint32_t* top, ptrdiff_t stride) {
     BilinearTaps taps;
     std::memcpy(&taps.top, top, 8);
-    std::memcpy(&taps.bottom, top + s.stride, 8);
+    std::memcpy(&taps.bottom, top + stride, 8);
     return taps;
   }
   // Transparent where a tap lies off the picture.

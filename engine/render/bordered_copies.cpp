@@ -5,7 +5,10 @@
 namespace stage {
 
 SourcePixels BorderedCopies::find(const Texture& texture, const PixelBox& box) {
-  if (!texture.image() || box.empty() || box.width() * box.height() > kMaxPixels) return {};
+  if (!texture.image() || box.empty() || box.width() * box.height() > kMaxPixels || box.width() > kMaxSide ||
+      box.height() > kMaxSide) {
+    return {};
+  }
   const PictureKey key{texture.generation(), box};
   if (last_.pixels && key == lastKey_) return last_;
   const ptrdiff_t stride = box.width() + 2;

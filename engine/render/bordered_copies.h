@@ -23,6 +23,7 @@ class BorderedCopies {
 
  private:
   static constexpr int kMaxPixels = 256 * 256;
+  static constexpr int kMaxSide = 4096;  // keeps the places of taps within 16-bit products
   static constexpr size_t kBudgetBytes = 8u << 20;
   static constexpr size_t kMaxSightings = 4096;
 

@@ -45,6 +45,19 @@ inline Taps tapsOf(const BilinearTaps& t) {
   return _mm_unpacklo_epi64(_mm_cvtsi64_si128(int64_t(t.top)), _mm_cvtsi64_si128(int64_t(t.bottom)));
 }
 
+// Where the top-left taps of a group's samples lie (y * stride + x), on a picture whose stride and
+// height are below 32768: one 16-bit multiply-add for all four.
+inline void tapPlaces(const GroupPositions& at, ptrdiff_t stride, int32_t (&places)[kGroup]) {
+  const __m128i u = _mm_add_epi32(_mm_set1_epi32(at.firstU),
+                                  _mm_setr_epi32(0, at.offsetU(1), at.offsetU(2), at.offsetU(3)));
+  const __m128i v = _mm_add_epi32(_mm_set1_epi32(at.firstV),
+                                  _mm_setr_epi32(0, at.offsetV(1), at.offsetV(2), at.offsetV(3)));
+  // x in the low half of each lane, y in the high half.
+  const __m128i xy = _mm_or_si128(_mm_srli_epi32(u, 16), _mm_and_si128(v, _mm_set1_epi32(int(0xffff0000u))));
+  const __m128i place = _mm_madd_epi16(xy, _mm_set1_epi32(int(uint32_t(stride) << 16 | 1u)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(places), place);
+}
+
 inline bool allClear(const Taps (&t)[kGroup]) {
   const __m128i any = _mm_or_si128(_mm_or_si128(t[0], t[1]), _mm_or_si128(t[2], t[3]));
   return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
@@ -141,6 +154,10 @@ using Taps = BilinearTaps;
 
 inline Taps tapsOf(const BilinearTaps& t) { return t; }
 
+inline void tapPlaces(const GroupPositions& at, ptrdiff_t stride, int32_t (&places)[kGroup]) {
+  for (int i = 0; i < kGroup; ++i) places[i] = int32_t((at.v(i) >> 16) * stride + (at.u(i) >> 16));
+}
+
 inline bool allClear(const Taps (&t)[kGroup]) {
   return (t[0].top | t[0].bottom | t[1].top | t[1].bottom | t[2].top | t[2].bottom | t[3].top |
           t[3].bottom) == 0;
@@ -236,6 +253,15 @@ inline void gather(const SourcePixels& s, const GroupPositions& at, int count, T
   }
 }
 
+// The same on a bordered picture, whose taps all lie on it or its border.
+inline void gatherBordered(const SourcePixels& s, const GroupPositions& at, int count, Taps (&taps)[kGroup]) {
+  int32_t places[kGroup];
+  tapPlaces(at, s.stride, places);
+#pragma GCC unroll 4
+  for (int i = 0; i < kGroup; ++i)
+    taps[i] = tapsOf(i < count ? BilinearTaps::at(s.pixels + places[i], s.stride) : BilinearTaps{});
+}
+
 // How the first `count` samples of a group meet the pixels at `out`.
 template <SpanOp op, bool modulated>
 inline void blendSome(uint32_t* out, const Samples& samples, Channels by, bool opaque, int count) {
@@ -259,7 +285,11 @@ void drawRows(pixman_image_t* dest, int originX, int originY, const SourcePixels
       const int count = std::min(kGroup, row.end - x);
       const bool inside = bordered || (x >= row.innerBegin && x + kGroup <= row.innerEnd);
       Taps taps[kGroup];
-      if (count == kGroup && inside) {
+      if (bordered && count == kGroup) {
+        gatherBordered(s, at, kGroup, taps);
+      } else if (bordered) {
+        gatherBordered(s, at, count, taps);
+      } else if (count == kGroup && inside) {
         gather<true>(s, at, kGroup, taps);
       } else if (inside) {
         gather<true>(s, at, count, taps);
