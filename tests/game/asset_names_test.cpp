@@ -8,7 +8,10 @@
 
 #include "engine/platform/engine.h"
 #include "game/app/helpers.h"
+#include "tests/support/activity_scenes.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/play/activity_players.h"
+#include "tests/support/play/fixture_screen.h"
 #include "tests/support/test_paths.h"
 #include "tools/sprinkle-assets/manifest_reader.h"
 
@@ -70,6 +73,83 @@ TEST(AssetNames, EveryScreenAsksOnlyForAssetsOfTheManifestAndFindsThemAll) {
     EXPECT_THAT(notInManifest(files.lookedUp()), ::testing::IsEmpty()) << "level " << level;
     EXPECT_GT(files.lookedUp().size(), 30u) << "the walk reached too few screens";
   }
+}
+
+// Pictures the game forms from a format and numbers, 1 to `first` (and 1 to `second`), which no single
+// walk meets all of (a child wears one item of each category).
+struct FormedNames {
+  const char* format;
+  int first;
+  int second = 0;
+};
+constexpr FormedNames kFormedNames[] = {
+    {"MV%d%d.png", 6, 10},
+    {"DV%d%d.png", 6, 10},
+    {"Van%d%d.png", 3, 5},
+    {"Candy%d%d.png", 5, 5},
+    {"CandyUp3%d.png", 5},
+    {"CSchar%d.png", 3},  // the customers come in an order of the seed's
+};
+
+std::set<std::string> formedNames() {
+  std::set<std::string> names(kPraiseSounds.begin(), kPraiseSounds.end());
+  names.insert(kSparkleSounds.begin(), kSparkleSounds.end());
+  for (const FormedNames& formedName : kFormedNames) {
+    for (int first = 1; first <= formedName.first; ++first) {
+      if (formedName.second == 0) names.insert(formed(formedName.format, first));
+      for (int second = 1; second <= formedName.second; ++second)
+        names.insert(formed(formedName.format, first, second));
+    }
+  }
+  return names;
+}
+
+// The names a game has looked up, sounds included.
+void addLookedUp(FixtureScreen& screen, std::set<std::string>& names) {
+  const AssetReport report = screen.assets();
+  names.insert(report.loaded.begin(), report.loaded.end());
+  names.insert(report.missing.begin(), report.missing.end());
+}
+
+// The asset folder of each level's activity.
+constexpr const char* kLevelFolders[] = {"FaceSpa",       "MakeupView",  "DressupView",     "TruckCleaning",
+                                         "VanDecoration", "CandyMaking", "CandyDecoration", "EatingView"};
+
+// A level still standing in forms none of its names yet, nor of the shared sounds only it plays.
+bool ofALevelStandingIn(const assets::AssetEntry& entry) {
+  bool anyStandingIn = false;
+  for (int level = 1; level <= 8; ++level) {
+    if (activityScene(level) != "StandInActivity") continue;
+    anyStandingIn = true;
+    if (entry.folder == kLevelFolders[level - 1]) return true;
+  }
+  return anyStandingIn && entry.folder == "Common";
+}
+
+TEST(AssetNames, EveryManifestNameIsOneTheGameForms) {
+  std::set<std::string> formable = formedNames();
+  for (int level = 1; level <= 8; ++level) {
+    GameFixture game;
+    FixtureScreen screen(game);
+    walkEveryScreen(game, level);
+    addLookedUp(screen, formable);
+  }
+  {
+    GameFixture game;
+    FixtureScreen child(game);
+    game.openActivity(1);
+    for (int level = 1; level <= 8; ++level) {
+      ASSERT_TRUE(playActivity(child)) << "level " << level;
+      child.tapNode(*nextButton(child));
+      child.wait(5);
+    }
+    addLookedUp(child, formable);
+  }
+  std::vector<std::string> unformable;
+  for (const auto& entry : manifest().entries()) {
+    if (!formable.contains(entry.name) && !ofALevelStandingIn(entry)) unformable.push_back(entry.name);
+  }
+  EXPECT_THAT(unformable, ::testing::IsEmpty()) << "in the manifest, but the game never asks for them";
 }
 
 }  // namespace

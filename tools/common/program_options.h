@@ -28,17 +28,28 @@ struct ProgramOptions {
   ScreenSize size;
   uint64_t seed = 1;
   bool fullscreen = false;
+  // --help was given: the help is printed and the program exits with status 0.
+  bool help = false;
 };
 
-// Which options a program accepts besides --assets and --size.
+// Which options a program accepts besides --assets, --size and --help.
 struct OptionSet {
   bool seed = false;
   bool fullscreen = false;
 };
 
-// Parses argv; on a bad option prints a clear message and usage to stderr and returns nullopt
-// (the caller exits with status 2).
-std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args, OptionSet accepted,
-                                                  std::string_view usage);
+// A program as its help presents it.
+struct ProgramDescription {
+  const char* name;
+  const char* summary;  // what it does, in a line or two
+  OptionSet accepted;
+};
+
+// Parses argv. On --help prints the help (usage and what each option does) to stdout; on a bad option
+// prints a clear message and the usage to stderr and returns nullopt (the caller exits with status 2).
+std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args,
+                                                  const ProgramDescription& program);
+// The usage line and one paragraph per option the program accepts.
+std::string helpText(const ProgramDescription& program);
 
 }  // namespace tools

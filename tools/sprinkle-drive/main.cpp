@@ -9,9 +9,17 @@
 #include "tools/sprinkle-drive/line_reader.h"
 
 int main(int argc, char** argv) {
-  const auto options = tools::parseProgramOptions({argv + 1, argv + argc}, {.seed = true},
-                                                  "sprinkle-drive [--assets DIR] [--size WxH] [--seed N]");
+  const auto options = tools::parseProgramOptions(
+      {argv + 1, argv + argc},
+      {.name = "sprinkle-drive",
+       .summary =
+           "Runs the game headless under a virtual clock. Reads one command per line on standard input\n"
+           "(wait S, tap X Y, drag X1 Y1 X2 Y2 N, down/move/up X Y, key back, background, foreground,\n"
+           "scene, find PICTURE, tree, sounds, ads, globals, assets, shot FILE) and answers each with\n"
+           "one line of JSON; coordinates are design units of the 1024 x 768 window, origin bottom-left.",
+       .accepted = {.seed = true}});
   if (!options) return 2;
+  if (options->help) return 0;
   tools::HeadlessGameSession session({.screen = {float(options->size.width), float(options->size.height)},
                                       .seed = options->seed,
                                       .assetRoot = options->assets});

@@ -7,31 +7,23 @@
 
 #include "tests/game/activities/beauty/picker_play.h"
 #include "tests/game/activities/level_play.h"
-#include "tests/game/activities/truck/van_panel.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/play/activity_players.h"
+#include "tests/support/play/fixture_screen.h"
 
 namespace game::testing {
 namespace {
 
-// Longer than the van's panel takes to slide out and back.
-constexpr double kPanelSlide = 1.05;
-
 TEST(DecorationLevels, AChildDecoratesTheVanScrollingItsPanelWhereNeeded) {
   GameFixture game;
+  FixtureScreen child(game);
   game.openActivity(5);
   ASSERT_EQ(game.sceneName(), "VanDecoration");
   game.advance(0.6);
   // Item 5 shows at the panel's top; items 2 and 3 lie further down its content.
-  const int items[] = {2, 5, 3};
-  for (int c = 1; c <= 3; ++c) {
-    tapPicture(game, named("VanBtn%d.png", c));
-    game.advance(kPanelSlide);
-    const std::string thumbnail = named("VanThumb%d%d.png", c, items[c - 1]);
-    scrollIntoView(game, *game.findOne(thumbnail));
-    tapPicture(game, thumbnail);
-    game.advance(0.5);
-    EXPECT_NE(game.findOne(named("Van%d%d.png", c, items[c - 1])), nullptr) << "category " << c;
-  }
+  ASSERT_TRUE(playPicker(child, kVanScreen, {2, 5, 3}));
+  for (const char* decoration : {"Van12.png", "Van25.png", "Van33.png"})
+    EXPECT_NE(game.findOne(decoration), nullptr) << decoration;
   game.advance(1);
   goOn(game, 6);
 }

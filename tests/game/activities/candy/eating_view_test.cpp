@@ -16,6 +16,8 @@
 #include "game/app/helpers.h"
 #include "tests/support/activity_scenes.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/play/activity_players.h"
+#include "tests/support/play/fixture_screen.h"
 
 namespace game::testing {
 namespace {
@@ -460,39 +462,15 @@ TEST_P(ServingRounds, EachPictureOncePerRoundAndCompletionOnlyOnTheSecondArrival
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ServingRounds, ::testing::Values(1, 7));
 
-// A child serves a customer: taps where the hand on the menu points, then drags what the other hand
-// shows until the candy sits where the hand's drag ends.
-void serveAsAChild(Shop& shop) {
-  for (int i = 0; i < kCandies; ++i) {
-    ASSERT_TRUE(shop.advanceUntil([&] { return shop.thought() != 0; }));
-    shop.game.tap(worldPosition(*shop.menuHint()));
-  }
-  for (int i = 0; i < kCandies; ++i) {
-    const Gesture hand = watchHand(shop);
-    shop.game.down(hand.from);
-    shop.game.frames(1);
-    stage::Node* held = nullptr;
-    for (const auto& node : shop.game.layer()->children())
-      if (node->localZOrder() == 5 && worldPosition(*node).x < 1024) held = node.get();
-    ASSERT_NE(held, nullptr) << "a candy came up under the finger";
-    const stage::Vec2 lift = worldPosition(*held) - hand.from;
-    const stage::Vec2 finger = hand.to - lift;
-    for (int step = 1; step <= 10; ++step) {
-      shop.game.frames(1);
-      shop.game.move(hand.from + (finger - hand.from) * (float(step) / 10));
-    }
-    shop.game.frames(1);
-    shop.game.up(finger);
-  }
-}
-
+// A child serves each customer as the hands show: the menu hand's ticks, then the other hand's drags.
 TEST(ServingAsAChild, TwoCustomersFromTheLevelMapThenNextToTheFirstLevel) {
   Shop shop;
+  FixtureScreen child(shop.game);
   EXPECT_EQ(shop.game.sceneName(), "EatingView");
-  serveAsAChild(shop);
+  ASSERT_TRUE(serveCustomer(child));
   ASSERT_TRUE(shop.awaitArrival());
   EXPECT_GT(shop.next()->scaleX(), 0.5f) << "done when the second customer comes";
-  serveAsAChild(shop);
+  ASSERT_TRUE(serveCustomer(child));
   ASSERT_TRUE(shop.awaitArrival());
   shop.game.tapNode(*shop.next());
   ASSERT_TRUE(shop.advanceUntil([&] { return shop.game.sceneName() == "Loading"; }, 1));

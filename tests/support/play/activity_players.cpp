@@ -1,0 +1,56 @@
+#include "tests/support/play/activity_players.h"
+
+#include <string_view>
+
+namespace game::testing {
+namespace {
+
+// Longer than any activity's completion takes to come once its last step is done.
+constexpr double kCompletionPatience = 5;
+constexpr int kLevels = 8;
+
+struct ActivityPlayer {
+  const char* scene;
+  bool (*play)(ChildScreen& screen, const ChildTaste& taste);
+};
+
+constexpr ActivityPlayer kPlayers[] = {
+    {"MakeUp", [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kMakeUpScreen, t.makeup); }},
+    {"GirlDressup",
+     [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kDressupScreen, t.dressup); }},
+    {"VanDecoration", [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kVanScreen, t.van); }},
+    {"CandyDecoration",
+     [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kCandyScreen, t.candy); }},
+    {"EatingView", [](ChildScreen& s, const ChildTaste&) { return playServing(s); }},
+    {"StandInActivity", [](ChildScreen& s, const ChildTaste&) { return playStandIn(s); }},
+};
+
+}  // namespace
+
+ChildTaste ChildTaste::forSeed(uint64_t seed) {
+  ChildTaste taste;
+  auto pick = [seed](size_t category, uint64_t items) { return int((seed * 7 + category * 3) % items) + 1; };
+  for (size_t c = 0; c < 6; ++c) {
+    taste.makeup[c] = pick(c, 10);
+    taste.van[c] = pick(c, 5);
+    taste.candy[c] = pick(c, 5);
+  }
+  return taste;
+}
+
+bool playActivity(ChildScreen& screen, const ChildTaste& taste) {
+  const std::string scene = screen.scene();
+  for (const ActivityPlayer& player : kPlayers) {
+    if (scene == player.scene) return player.play(screen, taste);
+  }
+  return false;
+}
+
+bool playStandIn(ChildScreen& screen) {
+  for (int level = 1; level <= kLevels && !nextButton(screen); ++level) {
+    if (auto spot = screen.shown(formed("Level%d.png", level))) screen.tapNode(*spot);
+  }
+  return screen.waitUntil([&] { return nextButton(screen).has_value(); }, kCompletionPatience);
+}
+
+}  // namespace game::testing
