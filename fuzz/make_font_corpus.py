@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the font fuzz target's seed corpus: tiny TrueType fonts that FreeType reads, each reaching a
-different part of the loader (plain outlines, curves and kerning, composite glyphs).
+different part of the loader (plain outlines, curves and kerning, composite glyphs, lines of no height or of giant height).
 
 Usage: fuzz/make_font_corpus.py fuzz/corpus/ttf_load_fuzz
 """
@@ -76,7 +76,7 @@ def kern_table(pairs):
     return struct.pack(">HH", 0, 1) + struct.pack(">HHH", 0, 6 + len(body), 0x0001) + body
 
 
-def font(glyphs, kerning=None):
+def font(glyphs, kerning=None, ascender=800, descender=-200, line_gap=100, units=UNITS):
     codes = list(range(FIRST, LAST + 1)) + EXTRA
     glyf, loca = b"", [0]
     for g in glyphs:
@@ -84,9 +84,9 @@ def font(glyphs, kerning=None):
         loca.append(len(glyf))
     advance = 600
     tables = {
-        b"head": struct.pack(">IIIIHHqqhhhhHHhhh", 0x00010000, 0x00010000, 0, 0x5F0F3CF5, 0x000B, UNITS, 0, 0,
+        b"head": struct.pack(">IIIIHHqqhhhhHHhhh", 0x00010000, 0x00010000, 0, 0x5F0F3CF5, 0x000B, units, 0, 0,
                              0, -200, 900, 900, 0, 8, 2, 1, 0),
-        b"hhea": struct.pack(">Ihhh" + "H" + "hhh" + "hhh" + "hhhh" + "hH", 0x00010000, 800, -200, 100,
+        b"hhea": struct.pack(">Ihhh" + "H" + "hhh" + "hhh" + "hhhh" + "hH", 0x00010000, ascender, descender, line_gap,
                              advance, 0, 0, 900, 1, 0, 0, 0, 0, 0, 0, 0, len(glyphs)),
         b"maxp": struct.pack(">IHHHHHHHHHHHHHH", 0x00010000, len(glyphs), 16, 2, 16, 4, 2, 0, 0, 0, 0, 0, 0, 2, 1),
         b"hmtx": b"".join(struct.pack(">Hh", advance, 50) for _ in glyphs),
@@ -127,6 +127,10 @@ def main(folder):
     (out / "curves_kerned.ttf").write_bytes(font(curved, kerning=[(1 + ord("L") - FIRST, 1 + ord("e") - FIRST, -80),
                                                                   (1 + ord("x") - FIRST, 1 + ord("t") - FIRST, 40)]))
     (out / "composite.ttf").write_bytes(font(composite))
+    # Lines of no height: glyphs that advance, on a line with neither ascender nor descender.
+    (out / "flat_lines.ttf").write_bytes(font(plain, ascender=0, descender=0, line_gap=0))
+    # Lines hundreds of thousands of pixels tall: the smallest em with the deepest descender.
+    (out / "giant_lines.ttf").write_bytes(font(plain, descender=-32000, units=16))
 
 
 if __name__ == "__main__":

@@ -24,10 +24,11 @@ const std::string& fontPath() {
   return path;
 }
 
-// Texts as the game's labels draw them: plain, outlined with a shadow, several lines and odd bytes.
-const stage::TextStyle kPlain{.pixelSize = 24};
-const stage::TextStyle kDecorated{.pixelSize = 48,
-                                  .outlineWidth = 3,
+// Texts as the game's labels draw them: plain, outlined with a shadow, several lines and odd bytes. The
+// sizes are small: a broken font's giant boxes then cost less, and the loader runs the same.
+const stage::TextStyle kPlain{.pixelSize = 12};
+const stage::TextStyle kDecorated{.pixelSize = 20,
+                                  .outlineWidth = 2,
                                   .shadow = true,
                                   .shadowOffset = {2, -2},
                                   .alignment = stage::TextAlignment::Center};
