@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,12 +50,16 @@ struct MonkeyRun {
   uint64_t seed;
 };
 
-std::string runName(const ::testing::TestParamInfo<MonkeyRun>& info) {
-  const StartState& s = info.param.start;
+std::string nameOf(const MonkeyRun& run) {
+  const StartState& s = run.start;
   const std::string start =
       s.screen.empty() ? "Level" + std::to_string(s.level) + "Step" + std::to_string(s.step) : s.screen;
-  return start + "Seed" + std::to_string(info.param.seed);
+  return start + "Seed" + std::to_string(run.seed);
 }
+
+std::string runName(const ::testing::TestParamInfo<MonkeyRun>& info) { return nameOf(info.param); }
+
+void PrintTo(const MonkeyRun& run, std::ostream* out) { *out << nameOf(run); }
 
 // Seeds 1 to 3 unless SPRINKLE_MONKEY_SEEDS says FIRST:COUNT.
 std::vector<uint64_t> seeds() {
