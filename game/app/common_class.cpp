@@ -11,7 +11,6 @@
 namespace game {
 namespace {
 
-constexpr stage::Vec2 kParked{999999, 999999};
 constexpr int kButtonZ = 100;
 constexpr int kHintZ = 0;
 constexpr int kPopupZ = 1000;
@@ -94,15 +93,23 @@ void CommonClass::ViewComplete() {
       {stage::scaleTo(kPulseHalf, sx - kPulseDip, sy - kPulseDip), stage::scaleTo(kPulseHalf, sx, sy)})));
 }
 
-stage::Node* CommonClass::popup() const { return parent() ? parent()->getChildByTag(kModalTag) : nullptr; }
+AlertPopup* CommonClass::exitPopup() const {
+  if (!parent()) return nullptr;
+  for (const auto& child : screenLayer(parent())->children()) {
+    if (auto* popup = dynamic_cast<AlertPopup*>(child.get())) return popup;
+  }
+  return nullptr;
+}
+
+bool CommonClass::nested() const { return parent() && parent() != screenLayer(parent()); }
 
 void CommonClass::openPopup() {
-  if (parent()) parent()->addChild(AlertPopup::create(), kPopupZ, kModalTag);
+  if (parent()) screenLayer(parent())->addChild(AlertPopup::create(), kPopupZ, kModalTag);
 }
 
 bool CommonClass::touchBegan(const stage::Touch& touch) {
   const stage::Vec2 p = convertToNodeSpace(touch.location);
-  if (popup()) return true;
+  if (nested() || exitPopupOpen()) return true;
   if (level_->boundingBox().containsPoint(p) && level_->numberOfRunningActions() == 0) {
     takeLevel();
   } else if (next_->boundingBox().containsPoint(p)) {
@@ -140,11 +147,9 @@ void CommonClass::takeMore() {
 }
 
 void CommonClass::backReleased() {
-  if (leaving_) return;
-  if (Node* open = popup()) {
-    Brightwave::showBannerAdsTop();
-    Brightwave::hideRectangleBanner();
-    open->removeFromParent();
+  if (leaving_ || nested()) return;
+  if (AlertPopup* open = exitPopup()) {
+    open->dismiss();
   } else {
     openPopup();
   }

@@ -10,12 +10,16 @@
 
 namespace game {
 
-// Tag of a modal child of an activity layer (the exit popup); while one is present the activity and the
-// overlay ignore touches.
+class AlertPopup;
+
+// Tag of a modal child of an activity layer (the exit popup, or the truck's repair popup); while one is
+// present the activity ignores touches.
 inline constexpr int kModalTag = 1010;
 
 // The overlay every activity carries: the level, Next and More buttons, the hint hand and the back key.
-// It is added to the activity layer, which is where it opens the exit popup.
+// It is added to the activity layer and opens the exit popup into the screen's own layer, above
+// everything. An overlay of a layer inside the screen's layer (the repair popup's) lies under the
+// screen's overlay and leaves its buttons and the back key to it.
 class CommonClass : public stage::Layer {
  public:
   // A new overlay; it listens for the back key from 0.5 s on.
@@ -30,6 +34,9 @@ class CommonClass : public stage::Layer {
   // The activity is done: the level button goes and the Next button appears, pulsing.
   void ViewComplete();
 
+  // True while an exit popup is open over the screen this overlay is on.
+  bool exitPopupOpen() const { return exitPopup() != nullptr; }
+
   // The buttons, for activities that move them.
   stage::Sprite* levelButton() const { return level_; }
   stage::Sprite* nextButton() const { return next_; }
@@ -40,7 +47,9 @@ class CommonClass : public stage::Layer {
   bool touchBegan(const stage::Touch& touch);
   void backReleased();
   // The open exit popup, or null.
-  stage::Node* popup() const;
+  AlertPopup* exitPopup() const;
+  // True for the overlay of a layer inside the screen's layer.
+  bool nested() const;
   void openPopup();
   void takeLevel();
   void takeNext();

@@ -5,6 +5,7 @@
 #include "engine/action/actions.h"
 #include "engine/base/random.h"
 #include "engine/platform/engine.h"
+#include "engine/scene/scene.h"
 #include "game/app/globals.h"
 
 namespace game {
@@ -30,6 +31,11 @@ stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, sta
   parent->addChild(sprite, z);
   sprite->setPosition(position);
   return sprite.get();
+}
+
+stage::Node* screenLayer(stage::Node* node) {
+  while (node->parent() && !dynamic_cast<stage::Scene*>(node->parent())) node = node->parent();
+  return node;
 }
 
 void tapSound() { playOneShot("Tap Button New.mp3"); }

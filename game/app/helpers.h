@@ -20,6 +20,16 @@ inline constexpr std::array<const char*, 11> kPraiseSounds = {
 inline constexpr std::array<const char*, 4> kSparkleSounds = {"Sparkle 1.mp3", "Sparkle 2.mp3",
                                                               "Sparkle 3.mp3", "Sparkle 4.mp3"};
 
+// Where a sprite that exists but is not in use waits, far off screen (tools out of the hand, brush
+// boxes, the hint hand).
+inline constexpr stage::Vec2 kParked{999999, 999999};
+// The tool index that means no tool is in the finger.
+inline constexpr int32_t kNoTool = 100;
+
+// The screen's own layer that holds `node`: its ancestor (or itself) right below the scene, or its
+// topmost ancestor while it is in no scene yet (a layer still building itself).
+stage::Node* screenLayer(stage::Node* node);
+
 // Adds a sprite of the named picture to `parent` at z-order 0 and places it; the parent owns it.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position);
 // The same at a given z-order.

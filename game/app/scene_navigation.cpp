@@ -1,11 +1,14 @@
 #include "game/app/scene_navigation.h"
 
 #include "engine/platform/engine.h"
+#include "game/activities/beauty/face_spa.h"
 #include "game/activities/beauty/girl_dressup.h"
 #include "game/activities/beauty/make_up.h"
 #include "game/activities/candy/candy_decoration.h"
+#include "game/activities/candy/candy_making.h"
 #include "game/activities/candy/eating_view.h"
 #include "game/activities/stand_in_activity.h"
+#include "game/activities/truck/truck_cleaning.h"
 #include "game/activities/truck/van_decoration.h"
 #include "game/app/globals.h"
 #include "game/app/loading.h"
@@ -29,12 +32,12 @@ stage::RefPtr<stage::Scene> activityScene() {
 
 constexpr SceneEntry kScenes[] = {
     {kLevelMapScene, &LevelScreen::createScene},
-    {1, &activityScene<1>},
+    {1, &FaceSpa::createScene},
     {2, &MakeUp::createScene},
     {3, &GirlDressup::createScene},
-    {4, &activityScene<4>},
+    {4, &TruckCleaning::createScene},
     {5, &VanDecoration::createScene},
-    {6, &activityScene<6>},
+    {6, &CandyMaking::createScene},
     {7, &CandyDecoration::createScene},
     {8, &EatingView::createScene},
     {kMainScreenScene, &MainScreen::createScene},

@@ -8,7 +8,7 @@
 #include "engine/scene/particle_emitter.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
-#include "game/menus/sparkle_burst.h"
+#include "game/mechanics/completion_burst.h"
 
 namespace game {
 namespace {

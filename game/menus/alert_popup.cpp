@@ -56,7 +56,8 @@ void AlertPopup::addButtons() {
 }
 
 void AlertPopup::ClickEvent(stage::Button* sender, stage::Button::TouchEventType event) {
-  if (event != stage::Button::TouchEventType::Ended || sender->numberOfRunningActions() > 0) return;
+  if (event != stage::Button::TouchEventType::Ended || sender->numberOfRunningActions() > 0 || leaving_)
+    return;
   // No takes the popup out of the scene; it must outlive this call.
   stage::RefPtr<AlertPopup> keep(this);
   const int tag = sender->tag();
@@ -79,6 +80,7 @@ void AlertPopup::ClickEvent(stage::Button* sender, stage::Button::TouchEventType
 }
 
 void AlertPopup::leave() {
+  leaving_ = true;
   stage::Director& director = stage::currentEngine().director();
   if (isMainScreen) {
     director.end();
@@ -92,6 +94,7 @@ void AlertPopup::leave() {
 }
 
 void AlertPopup::dismiss() {
+  if (leaving_) return;
   Brightwave::showBannerAdsTop();
   Brightwave::hideRectangleBanner();
   removeFromParent();

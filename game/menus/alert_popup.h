@@ -16,6 +16,7 @@ class AlertPopup : public stage::Layer {
   // Shows the rectangle banner and builds the content; callers use create().
   AlertPopup();
   // Closes the popup as the back key does: the top banner comes back, the rectangle banner goes, no sound.
+  // Once Yes is taken the popup stays until the scene goes.
   void dismiss();
 
  private:
@@ -23,6 +24,9 @@ class AlertPopup : public stage::Layer {
   // The buttons' touch events; acts on the release of a button that is not in its press effect.
   void ClickEvent(stage::Button* sender, stage::Button::TouchEventType event);
   void leave();
+
+  // Once Yes is taken the scene is about to change: nothing closes the popup or opens another.
+  bool leaving_ = false;
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "game/app/helpers.h"
 #include "game/app/scene_navigation.h"
 #include "game/menus/alert_popup.h"
-#include "game/menus/sparkle_burst.h"
+#include "game/mechanics/completion_burst.h"
 
 namespace game {
 namespace {

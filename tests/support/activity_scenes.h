@@ -7,12 +7,12 @@ namespace game::testing {
 // The screen class each level opens (level 1 first); a level whose activity is not built yet opens the
 // stand-in.
 inline constexpr const char* kActivityScenes[] = {
-    "StandInActivity",  // 1: face spa
+    "FaceSpa",          // 1: face spa
     "MakeUp",           // 2: make-up
     "GirlDressup",      // 3: dress-up
-    "StandInActivity",  // 4: truck cleaning
+    "TruckCleaning",    // 4: truck cleaning
     "VanDecoration",    // 5: van decoration
-    "StandInActivity",  // 6: candy making
+    "CandyMaking",      // 6: candy making
     "CandyDecoration",  // 7: candy decoration
     "EatingView",       // 8: serving the customer
 };

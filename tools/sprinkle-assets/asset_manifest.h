@@ -19,13 +19,13 @@ inline constexpr std::array<std::string_view, 11> kSearchFolders = {
 enum class AssetKind { Picture, Sound, Music, Particles, Font };
 
 // How a placeholder picture is drawn.
-enum class Shape { Rect, RoundRect, Round, Pair, Frame, Lower, Upper, Star, Stars, Soft, Hand };
+enum class Shape { Rect, RoundRect, Round, Pair, Frame, Lower, Upper, Star, Stars, Soft, Hand, Face };
 
 // Manifest spelling of each kind and shape, in enum order.
 inline constexpr std::array<std::string_view, 5> kKindNames = {"picture", "sound", "music", "particles",
                                                                "font"};
-inline constexpr std::array<std::string_view, 11> kShapeNames = {
-    "rect", "roundrect", "round", "pair", "frame", "lower", "upper", "star", "stars", "soft", "hand"};
+inline constexpr std::array<std::string_view, 12> kShapeNames = {
+    "rect", "roundrect", "round", "pair", "frame", "lower", "upper", "star", "stars", "soft", "hand", "face"};
 
 // One asset file the game names, with what the placeholder pack makes for it.
 struct AssetEntry {

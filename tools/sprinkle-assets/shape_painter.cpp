@@ -153,6 +153,13 @@ Color4B faint(Color4B c) { return {c.r, c.g, c.b, static_cast<uint8_t>(c.a * 0.1
 float borderWidthFor(float w, float h) { return std::clamp(std::min(w, h) * 0.04f, 1.0f, 6.0f); }
 float frameThickness(float w, float h) { return std::clamp(std::min(w, h) * 0.08f, 3.0f, 24.0f); }
 constexpr float kLowerShare = 0.45f;  // the part of the height a "lower" shape fills
+// A "face" is skin with two eye holes, where the face spa lays its eye pictures beneath it (fractions of
+// the picture, from its bottom-left corner).
+constexpr float kEyeHoleX[] = {0.245f, 0.723f};
+constexpr float kEyeHoleY = 0.385f;
+constexpr float kEyeHoleRadiusX = 0.11f;
+constexpr float kEyeHoleRadiusY = 0.055f;
+constexpr float kForeheadShare = 0.36f;  // the top of a face, where its name goes
 
 // Deterministic numbers in [0, 1) for scattering stars.
 class Scatter {
@@ -240,6 +247,17 @@ stage::RefPtr<stage::Texture> ShapePainter::paint(Shape shape, int width, int he
     case Shape::Soft:
       r.softDisc(colour);
       break;
+    case Shape::Face:
+      r.fill(
+          [=](float x, float y) {
+            float d = boxDistance(x, y, w / 2, h / 2, w / 2, h / 2, m * 0.18f);
+            for (float eyeX : kEyeHoleX)
+              d = std::max(d, -ellipseDistance(x, y, eyeX * w, kEyeHoleY * h, kEyeHoleRadiusX * w,
+                                               kEyeHoleRadiusY * h));
+            return d;
+          },
+          0, 0, w, h, colour, darker(colour), border);
+      break;
     case Shape::Hand: {
       float finger = w * 0.11f;
       paintEllipse(r, w * 0.62f, h * 0.36f, w * 0.36f, h * 0.34f, colour, border);
@@ -274,6 +292,8 @@ stage::Rect ShapePainter::labelArea(Shape shape, int width, int height) {
       return {w * 0.02f, h * 0.2f, w * 0.26f, h * 0.6f};
     case Shape::Round:
       return {w * 0.12f, h * 0.15f, w * 0.76f, h * 0.7f};
+    case Shape::Face:
+      return {inset, h * (1 - kForeheadShare) - inset, w - 2 * inset, h * kForeheadShare};
     case Shape::Hand:
       return {w * 0.3f, h * 0.1f, w * 0.64f, h * 0.5f};
     case Shape::Stars: {

@@ -10,12 +10,11 @@
 #include "engine/scene/particle_emitter.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
-#include "game/menus/sparkle_burst.h"
+#include "game/mechanics/completion_burst.h"
 
 namespace game {
 namespace {
 
-constexpr stage::Vec2 kParked{999999, 999999};
 constexpr int kOverlayZ = 1000;
 constexpr int kDraggedCandyZ = 5;
 constexpr int kCelebrationZ = 100;

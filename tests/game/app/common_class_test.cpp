@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,24 @@ TEST_F(Overlay, BackKeyIsDroppedDuringTheFadeToTheLevelMap) {
   game.advance(1);
   EXPECT_FALSE(game.director().inTransition());
   EXPECT_EQ(game.sceneName(), "LevelScreen");
+}
+
+TEST_F(Overlay, OnceYesIsTakenNothingOpensAnotherPopup) {
+  game.tapNode(*level());
+  game.advance(0.5);
+  game.takeAdMethods();
+  game.tapNode(*game.findOne("ExitYesBtn.png"));
+  // Still the frame of Yes, before the fade: a back key, the level button and another back key.
+  game.back();
+  game.tap(game.layerToWindow(level()->position()));
+  game.back();
+  EXPECT_EQ(game.find("ExitYesBtn.png").size(), 1u);
+  game.advance(1.2);
+  EXPECT_EQ(game.sceneName(), "LevelScreen");
+  const Methods ads = game.takeAdMethods();
+  EXPECT_EQ(std::count(ads.begin(), ads.end(), "showRectangleBanner"), 0)
+      << "no rectangle banner left over the map";
+  EXPECT_EQ(std::count(ads.begin(), ads.end(), "rectangleBannerHide"), 1);
 }
 
 struct HintRow {

@@ -11,7 +11,7 @@ namespace game::testing {
 namespace {
 
 // What a child is drawn to: everything that looks pressable on some screen (of the item pickers, a few
-// category buttons, thumbnails and the page arrows).
+// category buttons, thumbnails and the page arrows; of the truck, its tools).
 constexpr std::string_view kButtons[] = {
     "MainPlay.png",     "uiHome.png",       "uiMore.png",      "uiLevel.png",   "uiNext.png",
     "ExitYesBtn.png",   "ExitNoBtn.png",    "ExitMoreBtn.png", "Level1.png",    "Level2.png",
@@ -20,7 +20,8 @@ constexpr std::string_view kButtons[] = {
     "MVthumb43.png",    "DVbtn2.png",       "DVbtn5.png",      "DVthumb14.png", "DVthumb17.png",
     "DVthumb52.png",    "DVleft.png",       "DVright.png",     "CandyBtn3.png", "CandyBtn5.png",
     "CandyThumb14.png", "CandyThumb31.png", "VanBtn2.png",     "VanBtn3.png",   "VanThumb14.png",
-    "VanThumb25.png",
+    "VanThumb25.png",   "TCtool1.png",      "TCtool2.png",     "TCtool3.png",   "TCPtool1.png",
+    "TCPtool2.png",
 };
 // Fingers well off the glass, on its very edges, and at the ends of the float range.
 constexpr stage::Vec2 kFarPoints[] = {

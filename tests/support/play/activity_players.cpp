@@ -14,7 +14,28 @@ struct ActivityPlayer {
   bool (*play)(ChildScreen& screen, const ChildTaste& taste);
 };
 
+const ToolUse kFaceSpaTools[] = {
+    {.tool = "FStool1.png", .area = "FSbody.png"}, {.tool = "FStool2.png", .area = "FSbody.png"},
+    {.tool = "FStool3.png", .area = "FSbody.png"}, {.tool = "FStool4.png", .area = "FSbody.png"},
+    {.tool = "FStool5.png", .area = "FSbody.png"},
+};
+
+// The hammer's damaged part first, then its spots; the cloth's two spots; the repair's two tools.
+const ToolUse kTruckTools[] = {
+    {.tool = "TCtool1.png", .area = "TCtruck.png"},
+    {.tool = "TCtool2.png",
+     .targets = {"TCFix4.png", "TChammerFix1.png", "TChammerFix2.png", "TChammerFix3.png", "TChammerFix4.png",
+                 "TChammerFix5.png", "TChammerFix6.png", "TChammerFix7.png"},
+     .stroke = 1.6},
+    {.tool = "TCtool3.png", .targets = {"TCFix0.png", "TCFix2.png"}, .stroke = 4.4},
+    // The light scratches hide once the deep ones are rubbed out: the second tool rubs the close-up.
+    {.tool = "TCPtool1.png", .brushBox = "TCPburn1.png", .area = "TCPscrech5.png", .rowGap = 32},
+    {.tool = "TCPtool2.png", .brushBox = "TCPburn2.png", .area = "TCPpopup.png", .rowGap = 32},
+};
+
 constexpr ActivityPlayer kPlayers[] = {
+    {"FaceSpa", [](ChildScreen& s, const ChildTaste&) { return playFaceSpa(s); }},
+    {"TruckCleaning", [](ChildScreen& s, const ChildTaste&) { return playTruck(s); }},
     {"MakeUp", [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kMakeUpScreen, t.makeup); }},
     {"GirlDressup",
      [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kDressupScreen, t.dressup); }},
@@ -45,6 +66,10 @@ bool playActivity(ChildScreen& screen, const ChildTaste& taste) {
   }
   return false;
 }
+
+bool playFaceSpa(ChildScreen& screen) { return playTools(screen, kFaceSpaTools, false); }
+
+bool playTruck(ChildScreen& screen) { return playTools(screen, kTruckTools, true); }
 
 bool playStandIn(ChildScreen& screen) {
   for (int level = 1; level <= kLevels && !nextButton(screen); ++level) {

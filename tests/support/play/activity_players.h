@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,26 @@ std::vector<std::string> worn(ChildScreen& screen, const char* bodyFormat, int c
 bool serveCustomer(ChildScreen& screen);
 // Serves customers until the Next button shows.
 bool playServing(ChildScreen& screen);
+
+// A tool of a tool panel and what a child does with it: scrubs an area with it until it is used up, or
+// brings it onto each of its targets still at full opacity.
+struct ToolUse {
+  const char* tool;
+  // The tool's working part, which follows the finger while the tool is held.
+  const char* brushBox = "BurnSprite.png";
+  // Scrubbing: the picture whose box is rubbed, row by row, `rowGap` apart.
+  const char* area = nullptr;
+  float rowGap = 40;
+  // Bringing: the targets in the order a child takes them, and how long one stroke takes to play out.
+  std::vector<const char*> targets = {};
+  double stroke = 0;
+};
+// Takes whichever tool's turn it is (shown at full opacity and at rest) and uses it, and, when no tool
+// is to be taken, taps where a hand taps in place; until the Next button shows.
+bool playTools(ChildScreen& screen, std::span<const ToolUse> uses, bool followTapHints);
+// Levels 1 and 4.
+bool playFaceSpa(ChildScreen& screen);
+bool playTruck(ChildScreen& screen);
 
 // A level whose activity is not built yet: its level picture is the spot that completes it.
 bool playStandIn(ChildScreen& screen);

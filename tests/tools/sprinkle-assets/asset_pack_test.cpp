@@ -381,7 +381,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GeneratedPicture,
                                            PictureLook{"Common/uiNext.png", 45, 20, 255, 255},
                                            PictureLook{"MainScreen/LevelHouse.png", 160, 400, 1, 80},
                                            PictureLook{"EatingView/CSbgUp.png", 512, 100, 0, 0},
-                                           PictureLook{"EatingView/CSbgUp.png", 20, 700, 255, 255}));
+                                           PictureLook{"EatingView/CSbgUp.png", 20, 700, 255, 255},
+                                           PictureLook{"FaceSpa/FSbody.png", 220, 500, 255, 255},
+                                           PictureLook{"FaceSpa/FSbody.png", 108, 381, 0, 0}));
 
 // An MP3 frame header: 11 sync bits, a valid version, layer III, a usable bitrate and sample rate.
 // Returns the frame's length in bytes, 0 when `p` holds no valid header.

@@ -1,4 +1,4 @@
-#include "game/menus/sparkle_burst.h"
+#include "game/mechanics/completion_burst.h"
 
 #include "engine/scene/particle_emitter.h"
 #include "game/app/helpers.h"
@@ -16,6 +16,12 @@ void sparkleBurst(stage::Node* layer, stage::Vec2 position) {
   layer->addChild(emitter, kBurstZ);
   emitter->setPosition(position);
   emitter->setAutoRemoveOnFinish(true);
+}
+
+void completionBurst(stage::Node* layer, stage::Vec2 position) {
+  sparkleBurst(layer, position);
+  particleSound();
+  appriciation();
 }
 
 }  // namespace game
