@@ -17,7 +17,8 @@ namespace {
 // The engine opens fonts by path, so each input is written to one file of this process.
 const std::string& fontPath() {
   static const std::string path = [] {
-    const auto file = std::filesystem::temp_directory_path() / ("ttf_load_fuzz-" + std::to_string(getpid()) + ".ttf");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ttf_load_fuzz-" + std::to_string(getpid()) + ".ttf");
     std::atexit([] { std::remove(fontPath().c_str()); });
     return file.string();
   }();
@@ -37,8 +38,8 @@ constexpr const char* kTexts[] = {"Level 8", "Next\nMore apps \xc3\xa9\xe2\x82\x
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::ofstream(fontPath(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                       std::streamsize(size));
+  std::ofstream(fontPath(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   // A rasterizer keeps a font once opened: a new one reads this input's bytes.
   stage::TextRasterizer rasterizer;
   for (const stage::TextStyle* base : {&kPlain, &kDecorated}) {

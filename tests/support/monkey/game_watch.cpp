@@ -55,7 +55,8 @@ int GameWatch::popupCount() {
   stage::Scene* scene = game_.director().runningScene();
   if (!scene) return 0;
   int count = 0;
-  for (stage::Node* node : tools::nodesInDrawingOrder(*scene)) count += tools::gameClassOf(*node) == "AlertPopup";
+  for (stage::Node* node : tools::nodesInDrawingOrder(*scene))
+    count += tools::gameClassOf(*node) == "AlertPopup";
   return count;
 }
 
@@ -155,7 +156,8 @@ void GameWatch::checkLoops() {
     bool stale = false;
     if (loop.visit != visit_) {
       stale = !fading;
-      EXPECT_FALSE(stale) << loop.name << " loops on after its screen was left, on " << screen() << context_();
+      EXPECT_FALSE(stale) << loop.name << " loops on after its screen was left, on " << screen()
+                          << context_();
     } else if (auto end = stepEnds_.find(loop.step + 1); end != stepEnds_.end()) {
       stale = game_.time() - end->second > kLoopAfterStep;
       EXPECT_FALSE(stale) << loop.name << " loops on " << game_.time() - end->second
@@ -175,7 +177,8 @@ bool GameWatch::check() {
   // Yes brings the top banner back just before the scene it asks for replaces the popup's.
   if (popups > 0 && !rectangleShown_) {
     if (popupWithoutBannerSince_ < 0) popupWithoutBannerSince_ = game_.time();
-    EXPECT_EQ(popupWithoutBannerSince_, game_.time()) << "a popup stays open with no rectangle banner" << context_();
+    EXPECT_EQ(popupWithoutBannerSince_, game_.time())
+        << "a popup stays open with no rectangle banner" << context_();
   } else {
     popupWithoutBannerSince_ = -1;
   }

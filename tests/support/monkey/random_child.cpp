@@ -27,6 +27,15 @@ constexpr std::string_view kButtons[] = {
 constexpr stage::Vec2 kFarPoints[] = {
     {-1e6f, -1e6f}, {1e9f, 384}, {512, -5000}, {0, 0}, {1024, 768}, {3e38f, 3e38f}, {-3e38f, 0}, {512, 1e7f},
 };
+// A tap, or a finger put down, moved or lifted on its own.
+struct FingerEvent {
+  const char* name;
+  void (GameFixture::*send)(stage::Vec2);
+};
+constexpr FingerEvent kFingerEvents[] = {{"tap", &GameFixture::tap},
+                                         {"down", &GameFixture::down},
+                                         {"move", &GameFixture::move},
+                                         {"up", &GameFixture::up}};
 // A long press holds the finger still for this many frames (up to 3 s).
 constexpr int kLongestPress = 180;
 constexpr size_t kTrailLength = 16;
@@ -108,22 +117,11 @@ void RandomChild::oneEvent() {
   if (game_.host().inBackground() && roll < 40) {
     note("foreground");
     game_.foreground();
-  } else if (roll < 28) {
-    const stage::Vec2 p = target();
-    note("tap " + at(p));
-    game_.tap(p);
-  } else if (roll < 36) {
-    const stage::Vec2 p = target();
-    note("down " + at(p));
-    game_.down(p);
-  } else if (roll < 44) {
-    const stage::Vec2 p = target();
-    note("move " + at(p));
-    game_.move(p);
   } else if (roll < 52) {
+    const FingerEvent& event = kFingerEvents[roll < 28 ? 0 : 1 + (roll - 28) / 8];
     const stage::Vec2 p = target();
-    note("up " + at(p));
-    game_.up(p);
+    note(event.name + (" " + at(p)));
+    (game_.*event.send)(p);
   } else if (roll < 61) {
     drag();
   } else if (roll < 64) {
