@@ -34,6 +34,8 @@ constexpr int kLevels = 8;
 // The level a child plays to reach the loading screen.
 constexpr int kLoadingFrom = 2;
 constexpr double kOpenPatience = 2;
+// The main screen takes Play once it has settled.
+constexpr double kMainScreenSettles = 0.6;
 constexpr double kGlance = 0.1;
 constexpr double kAfterTap = 0.5;
 
@@ -124,19 +126,38 @@ class Monkey : public ::testing::TestWithParam<MonkeyRun> {
         screen_(game_, watch_),
         child_(game_, GetParam().seed, [this](int frames) { watch_.passFrames(frames); }) {}
 
+  // Taps `picture` and waits for `screen` to show, the fade over.
+  void open(const std::string& picture, const std::string& screen) {
+    tapShown(picture);
+    ASSERT_TRUE(screen_.waitUntil(
+        [&] { return watch_.screen() == screen && !game_.director().inTransition(); }, kOpenPatience))
+        << picture << " did not open " << screen << ", on " << watch_.screen();
+  }
+
+  // Opens the level map (or an activity from it) with every frame watched, so that what the menus play
+  // counts for the menus.
+  void openLevelMap() {
+    screen_.wait(kMainScreenSettles);
+    open("MainPlay.png", "LevelScreen");
+  }
+  void openActivity(int level) {
+    openLevelMap();
+    open(formed("Level%d.png", level), activityScene(level));
+  }
+
   // Takes the game to the run's start as a scripted child would.
   void reachStart(const StartState& start) {
     if (start.screen == "MainScreen") {
-      screen_.wait(1);
+      screen_.wait(kMainScreenSettles);
     } else if (start.screen == "LevelScreen") {
-      game_.openLevelMap();
+      openLevelMap();
     } else if (start.screen == "Loading") {
-      game_.openActivity(kLoadingFrom);
+      openActivity(kLoadingFrom);
       ASSERT_TRUE(playActivity(screen_)) << "level " << kLoadingFrom << " was not played through";
       tapShown("uiNext.png");
       ASSERT_TRUE(screen_.waitUntil([&] { return watch_.screen() == "Loading"; }, kOpenPatience));
     } else {
-      game_.openActivity(start.level);
+      openActivity(start.level);
       if (start.step == 0) return;
       screen_.stopAt(start.step);
       try {
