@@ -1,6 +1,5 @@
 #include "game/activities/stand_in_activity.h"
 
-#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -13,14 +12,9 @@ namespace game {
 namespace {
 
 // How each activity attaches its overlay.
-struct OverlayPlace {
-  int z;
-  int tag;  // -1: none
-};
-constexpr OverlayPlace kTagged{100, 555};
-constexpr OverlayPlace kUntagged{1000, -1};
-constexpr OverlayPlace kOverlayPlaces[] = {kTagged,   kUntagged, kUntagged, kTagged,
-                                           kUntagged, kTagged,   kUntagged, kUntagged};
+constexpr OverlayPlace kOverlayPlaces[] = {kTaggedOverlay,   kUntaggedOverlay, kUntaggedOverlay,
+                                           kTaggedOverlay,   kUntaggedOverlay, kTaggedOverlay,
+                                           kUntaggedOverlay, kUntaggedOverlay};
 
 constexpr stage::Vec2 kHintSpots[] = {{300, 200}, {512, 200}, {724, 200}};
 constexpr stage::Vec2 kDoneSpot{512, 430};
@@ -28,18 +22,10 @@ constexpr stage::Vec2 kNumberPlace{512, 640};
 // Looks the same as 255 and marks the activity as done.
 constexpr uint8_t kLatched = 254;
 
-std::string levelPicture(int32_t level) {
-  char name[32];
-  std::snprintf(name, sizeof name, "Level%d.png", int(level));
-  return name;
-}
-
 }  // namespace
 
 stage::RefPtr<stage::Scene> StandInActivity::createScene(int32_t level) {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<StandInActivity>(level));
-  return scene;
+  return sceneWith<StandInActivity>(level);
 }
 
 StandInActivity::StandInActivity(int32_t level) {
@@ -48,17 +34,10 @@ StandInActivity::StandInActivity(int32_t level) {
   number->setPosition(kNumberPlace);
   addChild(number);
   for (int i = 0; i < 3; ++i) hintSpots_[i] = createSprite(this, "BurnSprite.png", kHintSpots[i]);
-  doneSpot_ = createSprite(this, levelPicture(level), kDoneSpot);
+  doneSpot_ = createSprite(this, numbered("Level%d.png", level), kDoneSpot);
 
   const bool aLevel = level >= 1 && level <= int32_t(std::size(kOverlayPlaces));
-  const OverlayPlace place = aLevel ? kOverlayPlaces[level - 1] : kTagged;
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  if (place.tag >= 0) {
-    addChild(overlay, place.z, place.tag);
-  } else {
-    addChild(overlay, place.z);
-  }
+  overlay_ = CommonClass::addTo(*this, aLevel ? kOverlayPlaces[level - 1] : kTaggedOverlay);
 
   auto touches = stage::TouchListener::create();
   touches->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };

@@ -2,7 +2,6 @@
 
 #include "engine/action/actions.h"
 #include "engine/platform/engine.h"
-#include "game/app/brightwave.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
 #include "game/app/scene_navigation.h"
@@ -17,7 +16,6 @@ constexpr int kPopupZ = 1000;
 constexpr stage::Vec2 kHintTip{0.24f, 0.96f};
 constexpr double kKeyDelay = 0.5;
 constexpr double kNextDelay = 0.4;
-constexpr double kMoreCooldown = 3.0;
 constexpr double kPulseHalf = 0.5;
 constexpr float kPulseDip = 0.1f;
 constexpr double kHintTapFadeIn = 0.15;
@@ -43,6 +41,12 @@ stage::RefPtr<stage::Action> hintAnimation(stage::Vec2 from, stage::Vec2 to, int
 }  // namespace
 
 stage::RefPtr<CommonClass> CommonClass::create() { return stage::makeRef<CommonClass>(); }
+
+CommonClass* CommonClass::addTo(stage::Node& screen, OverlayPlace place) {
+  auto overlay = create();
+  screen.addChild(overlay, place.z, place.tag);
+  return overlay.get();
+}
 
 CommonClass::CommonClass() {
   level_ = createSprite(this, "uiLevel.png", kParked, kButtonZ);
@@ -115,7 +119,7 @@ bool CommonClass::touchBegan(const stage::Touch& touch) {
   } else if (next_->boundingBox().containsPoint(p)) {
     takeNext();
   } else if (more_->boundingBox().containsPoint(p) && more_->numberOfRunningActions() == 0) {
-    takeMore();
+    pressMore(more_);
   }
   return true;
 }
@@ -137,13 +141,6 @@ void CommonClass::takeNext() {
                                ViewNo = ViewNo > kLastActivityScene - 1 ? kFirstActivityScene : ViewNo + 1;
                                NextScene(ViewNo);
                              })}));
-}
-
-void CommonClass::takeMore() {
-  buttonSound();
-  SimpleEffect(more_);
-  Brightwave::showMoreApps();
-  more_->runAction(stage::wait(kMoreCooldown));
 }
 
 void CommonClass::backReleased() {

@@ -16,6 +16,15 @@ class AlertPopup;
 // present the activity ignores touches.
 inline constexpr int kModalTag = 1010;
 
+// Where an activity adds its overlay: some at z 100 under a tag of their own, the others at z 1000
+// with no tag.
+struct OverlayPlace {
+  int z;
+  int tag;  // -1: none
+};
+inline constexpr OverlayPlace kTaggedOverlay{100, 555};
+inline constexpr OverlayPlace kUntaggedOverlay{1000, -1};
+
 // The overlay every activity carries: the level, Next and More buttons, the hint hand and the back key.
 // It is added to the activity layer and opens the exit popup into the screen's own layer, above
 // everything. An overlay of a layer inside the screen's layer (the repair popup's) lies under the
@@ -24,6 +33,8 @@ class CommonClass : public stage::Layer {
  public:
   // A new overlay; it listens for the back key from 0.5 s on.
   static stage::RefPtr<CommonClass> create();
+  // A new overlay added to `screen` at `place`; the screen owns it.
+  static CommonClass* addTo(stage::Node& screen, OverlayPlace place);
   CommonClass();
 
   // Shows the hint hand: mode 0 taps at `from`, 1 drags from `from` to `to`, any other drags there and
@@ -53,7 +64,6 @@ class CommonClass : public stage::Layer {
   void openPopup();
   void takeLevel();
   void takeNext();
-  void takeMore();
 
   stage::Sprite* level_ = nullptr;
   stage::Sprite* next_ = nullptr;

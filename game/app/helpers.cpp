@@ -6,6 +6,7 @@
 #include "engine/base/random.h"
 #include "engine/platform/engine.h"
 #include "engine/scene/scene.h"
+#include "game/app/brightwave.h"
 #include "game/app/globals.h"
 
 namespace game {
@@ -13,6 +14,8 @@ namespace {
 
 constexpr float kPressDip = 0.1f;
 constexpr double kPressHalf = 0.2;
+// More ignores touches for this long after opening the page.
+constexpr double kMoreRest = 3;
 
 // Every helper sound is a one-shot at the centre with neutral pitch and gain.
 void playOneShot(std::string_view file) {
@@ -57,6 +60,13 @@ stage::Vec2 cornerPlace(stage::Size picture, Corner corner, double drop) {
   const double x =
       corner == Corner::Right ? kDesignWidth + double(iDiffBtnX) - inset : inset - double(iDiffBtnX);
   return {float(x), float(kDesignHeight - kBannerRoom - drop * double(picture.height))};
+}
+
+void pressMore(stage::Node* button) {
+  buttonSound();
+  SimpleEffect(button);
+  Brightwave::showMoreApps();
+  button->runAction(stage::wait(kMoreRest));
 }
 
 void SimpleEffect(stage::Node* node) {

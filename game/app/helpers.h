@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/base/size.h"
 #include "engine/base/vec2.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 
 namespace game {
@@ -26,9 +29,30 @@ inline constexpr stage::Vec2 kParked{999999, 999999};
 // The tool index that means no tool is in the finger.
 inline constexpr int32_t kNoTool = 100;
 
+// A new scene holding one new `Screen` layer built from `args`: each screen's createScene().
+template <typename Screen, typename... Args>
+stage::RefPtr<stage::Scene> sceneWith(Args&&... args) {
+  auto scene = stage::Scene::create();
+  scene->addChild(stage::makeRef<Screen>(std::forward<Args>(args)...));
+  return scene;
+}
+
 // The screen's own layer that holds `node`: its ancestor (or itself) right below the scene, or its
 // topmost ancestor while it is in no scene yet (a layer still building itself).
 stage::Node* screenLayer(stage::Node* node);
+
+// The picture named by a format with one number per %d, e.g. numbered("DV%d%d.png", 2, 3).
+template <typename... Numbers>
+std::string numbered(const char* format, Numbers... numbers) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, int(numbers)...);
+  return name;
+}
+
+// Whether `point`, in the parent's space, lies in the node's box.
+inline bool holds(const stage::Node* node, stage::Vec2 point) {
+  return node->boundingBox().containsPoint(point);
+}
 
 // Adds a sprite of the named picture to `parent` at z-order 0 and places it; the parent owns it.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position);
@@ -52,6 +76,10 @@ enum class Corner { Left, Right };
 // beyond the design area) and `drop` of its height below the room kept for the top banner. Worked in
 // double from the picture's size, kept in float.
 stage::Vec2 cornerPlace(stage::Size picture, Corner corner, double drop);
+
+// A More button pressed: its sound and press effect, then the more-apps page. The button stays busy
+// (an action runs on it) for a few seconds, so that its screen ignores it meanwhile.
+void pressMore(stage::Node* button);
 
 // The press effect: the node dips by 0.1 on both axes and returns to its scale of now, 0.2 s each way.
 void SimpleEffect(stage::Node* node);

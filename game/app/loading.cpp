@@ -19,11 +19,7 @@ constexpr int kStarsZ = 100;
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> Loading::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<Loading>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> Loading::createScene() { return sceneWith<Loading>(); }
 
 Loading::Loading() {
   createSprite(this, "LevelBg.png", {512, 384})->setScale(bgS, 1);

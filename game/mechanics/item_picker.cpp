@@ -1,20 +1,17 @@
 #include "game/mechanics/item_picker.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/action/actions.h"
 #include "engine/platform/engine.h"
-#include "engine/scene/particle_emitter.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
 #include "game/mechanics/completion_burst.h"
+#include "game/mechanics/finale.h"
 
 namespace game {
 namespace {
 
-constexpr int kOverlayZ = 1000;
-constexpr int kStarsZ = 100;
 constexpr stage::Vec2 kWindowCentre{512, 384};
 // Looks the same as 255 and marks a visit whose completion has started.
 constexpr uint8_t kLatched = 254;
@@ -43,18 +40,10 @@ bool busy(const stage::Node& node) { return node.numberOfRunningActions() > 0; }
 ItemPicker::ItemPicker(stage::Layer* layer, const PickerInstance& instance)
     : layer_(layer), instance_(instance), chosen_(size_t(instance.categories), false) {}
 
-std::string ItemPicker::numbered(const char* format, int first, int second) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, first, second);
-  return name;
-}
-
 int32_t& ItemPicker::stored(int category) const { return SetItem[instance_.firstStore + category - 1]; }
 
 void ItemPicker::createFrame(const char* backgroundPicture) {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  layer_->addChild(overlay, kOverlayZ);
+  overlay_ = CommonClass::addTo(*layer_, kUntaggedOverlay);
   if (instance_.overlayButtonsRight) {
     stage::Sprite* level = overlay_->levelButton();
     level->setPosition({overlay_->nextButton()->position().x, level->position().y});
@@ -256,17 +245,8 @@ void ItemPicker::testCompletion() {
   const bool all = std::all_of(chosen_.begin(), chosen_.end(), [](bool chosen) { return chosen; });
   if (!all || background_->opacity() != 255) return;
   background_->setOpacity(kLatched);
-  layer_->runAction(
-      stage::sequence({stage::wait(kCompletionDelay), stage::callback([this] { complete(); })}));
-}
-
-void ItemPicker::complete() {
-  playSoundOnce("cheer 2.mp3");
-  auto stars = stage::ParticleEmitter::create("fallingstar.plist");
-  layer_->addChild(stars, kStarsZ);
-  stars->setPosition(kWindowCentre);
-  stars->setAutoRemoveOnFinish(true);
-  overlay_->ViewComplete();
+  layer_->runAction(stage::sequence(
+      {stage::wait(kCompletionDelay), stage::callback([this] { celebrate(layer_, overlay_); })}));
 }
 
 }  // namespace game

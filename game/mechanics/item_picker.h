@@ -121,9 +121,6 @@ class ItemPicker {
   stage::Sprite* body(int category) const { return bodies_[category - 1]; }
   bool chosen(int category) const { return chosen_[category - 1]; }
 
-  // The picture named by a format with one or two numbers.
-  static std::string numbered(const char* format, int first, int second = 0);
-
  private:
   bool blocked(const stage::Button& button) const;
   void MainItemSelect(stage::Button* button, stage::Button::TouchEventType type);
@@ -133,7 +130,6 @@ class ItemPicker {
   void present(int category, int item);
   void sparkle(int category);
   void testCompletion();
-  void complete();
   void slidePanel();
   // Loads the current category into the thumbnails (setButtonPosition / setButtons).
   void reloadThumbnails();

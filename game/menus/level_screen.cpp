@@ -46,22 +46,12 @@ constexpr float kSunAngle = 5;
 
 constexpr double kHomeDelay = 0.4;
 constexpr double kLevelDelay = 1;
-// More ignores touches for this long after opening the page.
-constexpr double kMoreRest = 3;
-
-bool holds(const stage::Sprite* sprite, stage::Vec2 point) {
-  return sprite->boundingBox().containsPoint(point);
-}
 
 bool idle(const stage::Sprite* sprite) { return sprite->numberOfRunningActions() == 0; }
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> LevelScreen::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<LevelScreen>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> LevelScreen::createScene() { return sceneWith<LevelScreen>(); }
 
 LevelScreen::LevelScreen() {
   addCornerButtons();
@@ -120,7 +110,7 @@ bool LevelScreen::onTouchBegan(const stage::Touch& touch) {
     goHome();
     return true;
   }
-  if (holds(more_, point) && idle(more_)) openMoreApps();
+  if (holds(more_, point) && idle(more_)) pressMore(more_);
   for (int i = 0; i < kLevelCount; ++i) {
     if (holds(levels_[i], point)) {
       chooseLevel(i + 1);
@@ -146,13 +136,6 @@ void LevelScreen::goHome() {
                                tempNext = kMainScreenScene;
                                NextScene1();
                              })}));
-}
-
-void LevelScreen::openMoreApps() {
-  buttonSound();
-  SimpleEffect(more_);
-  Brightwave::showMoreApps();
-  more_->runAction(stage::wait(kMoreRest));
 }
 
 void LevelScreen::chooseLevel(int level) {

@@ -32,7 +32,6 @@ class LevelScreen : public stage::Layer {
   bool onTouchBegan(const stage::Touch& touch);
   void onKeyReleased(stage::KeyCode key);
   void goHome();
-  void openMoreApps();
   void chooseLevel(int level);
   // Once the child has picked where to go, nothing else on the map may answer.
   void stopListening();

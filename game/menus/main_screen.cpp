@@ -9,8 +9,8 @@
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
 #include "game/app/scene_navigation.h"
-#include "game/menus/alert_popup.h"
 #include "game/mechanics/completion_burst.h"
+#include "game/menus/alert_popup.h"
 
 namespace game {
 namespace {
@@ -51,11 +51,7 @@ stage::AudioEngine& audio() { return stage::currentEngine().audio(); }
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> MainScreen::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<MainScreen>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> MainScreen::createScene() { return sceneWith<MainScreen>(); }
 
 MainScreen::MainScreen() {
   isMainScreen = true;

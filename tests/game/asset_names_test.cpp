@@ -8,7 +8,6 @@
 
 #include "engine/platform/engine.h"
 #include "game/app/helpers.h"
-#include "tests/support/activity_scenes.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/play/activity_players.h"
 #include "tests/support/play/fixture_screen.h"
@@ -83,12 +82,9 @@ struct FormedNames {
   int second = 0;
 };
 constexpr FormedNames kFormedNames[] = {
-    {"MV%d%d.png", 6, 10},
-    {"DV%d%d.png", 6, 10},
-    {"Van%d%d.png", 3, 5},
-    {"Candy%d%d.png", 5, 5},
-    {"CandyUp3%d.png", 5},
-    {"CSchar%d.png", 3},  // the customers come in an order of the seed's
+    {"MV%d%d.png", 6, 10}, {"DV%d%d.png", 6, 10}, {"Van%d%d.png", 3, 5}, {"Candy%d%d.png", 5, 5},
+    {"CandyUp3%d.png", 5}, {"CSchar%d.png", 3},  // the customers come in an order of the seed's
+    {"CMcolo%d.png", 5},                         // the spot of each colour poured
 };
 
 std::set<std::string> formedNames() {
@@ -109,21 +105,6 @@ void addLookedUp(FixtureScreen& screen, std::set<std::string>& names) {
   const AssetReport report = screen.assets();
   names.insert(report.loaded.begin(), report.loaded.end());
   names.insert(report.missing.begin(), report.missing.end());
-}
-
-// The asset folder of each level's activity.
-constexpr const char* kLevelFolders[] = {"FaceSpa",       "MakeupView",  "DressupView",     "TruckCleaning",
-                                         "VanDecoration", "CandyMaking", "CandyDecoration", "EatingView"};
-
-// A level still standing in forms none of its names yet, nor of the shared sounds only it plays.
-bool ofALevelStandingIn(const assets::AssetEntry& entry) {
-  bool anyStandingIn = false;
-  for (int level = 1; level <= 8; ++level) {
-    if (activityScene(level) != "StandInActivity") continue;
-    anyStandingIn = true;
-    if (entry.folder == kLevelFolders[level - 1]) return true;
-  }
-  return anyStandingIn && entry.folder == "Common";
 }
 
 TEST(AssetNames, EveryManifestNameIsOneTheGameForms) {
@@ -147,7 +128,7 @@ TEST(AssetNames, EveryManifestNameIsOneTheGameForms) {
   }
   std::vector<std::string> unformable;
   for (const auto& entry : manifest().entries()) {
-    if (!formable.contains(entry.name) && !ofALevelStandingIn(entry)) unformable.push_back(entry.name);
+    if (!formable.contains(entry.name)) unformable.push_back(entry.name);
   }
   EXPECT_THAT(unformable, ::testing::IsEmpty()) << "in the manifest, but the game never asks for them";
 }

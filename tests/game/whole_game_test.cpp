@@ -53,11 +53,18 @@ std::string runName(const ::testing::TestParamInfo<Run>& info) {
          std::to_string(info.param.seed);
 }
 
+// The pack to play from: SPRINKLE_TEST_ASSETS names an art pack to check, else the placeholder pack.
+std::string assetRoot() {
+  const char* pack = std::getenv("SPRINKLE_TEST_ASSETS");
+  return pack && *pack ? pack : tools::defaultAssetRoot();
+}
+
 std::unique_ptr<WatchedGame> launch(const Run& run) {
   if (run.way == Way::InProcess)
-    return std::make_unique<InProcessGame>(GameFixture::Options{.seed = run.seed});
-  return std::make_unique<DriverGame>(SPRINKLE_DRIVE_PATH,
-                                      std::vector<std::string>{"--seed", std::to_string(run.seed)});
+    return std::make_unique<InProcessGame>(GameFixture::Options{.seed = run.seed, .assetRoot = assetRoot()});
+  return std::make_unique<DriverGame>(
+      SPRINKLE_DRIVE_PATH,
+      std::vector<std::string>{"--seed", std::to_string(run.seed), "--assets", assetRoot()});
 }
 
 bool arrivedAt(WatchedGame& game, const std::string& scene) {
@@ -69,6 +76,27 @@ class WholeGame : public ::testing::TestWithParam<Run> {
   void SetUp() override {
     game_ = launch(GetParam());
     taste_ = ChildTaste::forSeed(GetParam().seed);
+  }
+  // However far the child got, what the run asked of the asset pack.
+  void TearDown() override { checkAssets(); }
+
+  // Nothing missing, nothing warned about, nothing outside the manifest; prints the manifest's share the
+  // run loaded.
+  void checkAssets() {
+    const AssetReport assets = game_->assets();
+    EXPECT_THAT(assets.missing, ::testing::IsEmpty());
+    EXPECT_EQ(game_->takeWarnings(), "");
+    const auto manifest =
+        assets::ManifestReader::readFile(stage::testing::sourceDir() + "/assets/manifest.tsv");
+    ASSERT_TRUE(manifest.manifest);
+    std::vector<std::string> unknown;
+    for (const std::string& name : assets.loaded) {
+      if (!manifest.manifest->contains(name)) unknown.push_back(name);
+    }
+    EXPECT_THAT(unknown, ::testing::IsEmpty()) << "loaded, but not in the manifest";
+    const size_t known = assets.loaded.size() - unknown.size(), entries = manifest.manifest->entries().size();
+    std::printf("[ assets   ] the run loaded %zu of the manifest's %zu names (%.0f%%), %zu missing\n", known,
+                entries, 100.0 * double(known) / double(entries), assets.missing.size());
   }
 
   // Taps the picture's node as the child sees it, and waits for `scene` to open.
@@ -129,22 +157,6 @@ TEST_P(WholeGame, EveryLevelInTurnThroughTheLoadingScreensAndRoundToTheFirst) {
     }
   }
   play(1);
-
-  const AssetReport assets = game_->assets();
-  EXPECT_THAT(assets.missing, ::testing::IsEmpty());
-  EXPECT_EQ(game_->takeWarnings(), "");
-  const auto manifest =
-      assets::ManifestReader::readFile(stage::testing::sourceDir() + "/assets/manifest.tsv");
-  ASSERT_TRUE(manifest.manifest);
-  std::vector<std::string> unknown;
-  for (const std::string& name : assets.loaded) {
-    if (!manifest.manifest->contains(name)) unknown.push_back(name);
-  }
-  EXPECT_THAT(unknown, ::testing::IsEmpty()) << "loaded, but not in the manifest";
-  const size_t entries = manifest.manifest->entries().size();
-  std::printf("[ assets   ] the run loaded %zu of the manifest's %zu names (%.0f%%), %zu missing\n",
-              assets.loaded.size() - unknown.size(), entries,
-              100.0 * double(assets.loaded.size() - unknown.size()) / double(entries), assets.missing.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WholeGame,

@@ -8,7 +8,9 @@
 #include "engine/platform/engine.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
+#include "game/app/touch_routing.h"
 #include "game/mechanics/completion_burst.h"
+#include "game/mechanics/finale.h"
 #include "game/mechanics/touch_stop.h"
 
 namespace game {
@@ -22,8 +24,6 @@ struct Placement {
 };
 
 constexpr Vec2 kWindowCentre{512, 384};
-constexpr int kOverlayZ = 100;
-constexpr int kOverlayTag = 555;
 constexpr Placement kBackground{"FSBg.png", kWindowCentre};
 constexpr Placement kEyeWhite{"FSeyeWhite.png", {511, 262}};
 constexpr Placement kEyeBall{"FSeyeBall.png", {505, 261}};
@@ -104,9 +104,6 @@ constexpr double kMaskSoundPace = 1.1;
 constexpr const char* kTowelSound = "towel rub.mp3";
 constexpr double kTowelSoundPace = 0.75;
 constexpr const char* kTrimSound = "NailCutter.mp3";
-constexpr const char* kCheer = "cheer 2.mp3";
-constexpr const char* kFallingStars = "fallingstar.plist";
-constexpr int kFallingStarsZ = 100;
 
 // A cut hair hops aside and falls off the screen.
 constexpr double kBrowHop = 0.2;
@@ -150,16 +147,10 @@ stage::Sprite* firstInBox(const std::array<stage::Sprite*, N>& sprites, const st
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> FaceSpa::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<FaceSpa>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> FaceSpa::createScene() { return sceneWith<FaceSpa>(); }
 
 FaceSpa::FaceSpa() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ, kOverlayTag);
+  overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
   background_ = createSprite(this, kBackground.picture, kBackground.position);
   background_->setScale(bgS, 1);
   createBody();
@@ -236,11 +227,7 @@ void FaceSpa::createProgressBar() {
 }
 
 void FaceSpa::listen() {
-  touches_ = stage::TouchListener::create();
-  touches_->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };
-  touches_->onMoved = [this](const stage::Touch& touch) { touchMoved(touch); };
-  touches_->onEnded = [this](const stage::Touch& touch) { touchEnded(touch); };
-  stage::currentEngine().director().eventDispatcher().addTouchListener(touches_, this);
+  touches_ = listenToFinger(this, &FaceSpa::touchBegan, &FaceSpa::touchMoved, &FaceSpa::touchEnded);
 }
 
 void FaceSpa::visitAll() {
@@ -425,12 +412,7 @@ void FaceSpa::dried(int32_t tool, std::function<void()> then) {
 }
 
 void FaceSpa::finale() {
-  playSoundOnce(kCheer);
-  auto stars = stage::ParticleEmitter::create(kFallingStars);
-  addChild(stars, kFallingStarsZ);
-  stars->setPosition(kWindowCentre);
-  stars->setAutoRemoveOnFinish(true);
-  overlay_->ViewComplete();
+  celebrate(this, overlay_);
   for (stage::Sprite* tool : tools_) tool->runAction(stage::moveBy(kToolsLeave, kToolsLeaveBy));
 }
 

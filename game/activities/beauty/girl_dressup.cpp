@@ -93,11 +93,7 @@ stage::Vec2 shifted(stage::Vec2 p) { return {p.x + iDiffX, p.y}; }
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> GirlDressup::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<GirlDressup>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> GirlDressup::createScene() { return sceneWith<GirlDressup>(); }
 
 GirlDressup::GirlDressup() : picker_(this, kDressup) {
   picker_.createFrame("DVBg.png");

@@ -81,21 +81,15 @@ constexpr Animation kAnimations[] = {
 
 std::vector<std::string> framesOf(const Animation& animation) {
   std::vector<std::string> frames;
-  for (int k = 1; k <= animation.frameCount; ++k) frames.push_back(ItemPicker::numbered(animation.frames, k));
+  for (int k = 1; k <= animation.frameCount; ++k) frames.push_back(numbered(animation.frames, k));
   return frames;
 }
 
 }  // namespace
 
-std::string storedMakeup(int category) {
-  return ItemPicker::numbered(kMakeupPicture, category, SetItem[category]);
-}
+std::string storedMakeup(int category) { return numbered(kMakeupPicture, category, SetItem[category]); }
 
-stage::RefPtr<stage::Scene> MakeUp::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<MakeUp>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> MakeUp::createScene() { return sceneWith<MakeUp>(); }
 
 MakeUp::MakeUp() : picker_(this, kMakeUp) {
   picker_.createFrame("MVBg.png");
@@ -125,7 +119,7 @@ void MakeUp::createBody() {
   }
   for (int k = 0; k < 2; ++k) {
     const Animation& animation = kAnimations[k];
-    animations_[k] = createSprite(this, ItemPicker::numbered(animation.frames, 1), animation.position);
+    animations_[k] = createSprite(this, numbered(animation.frames, 1), animation.position);
     animations_[k]->setScale(animation.scale);
     animations_[k]->setVisible(false);
   }

@@ -61,11 +61,7 @@ constexpr stage::Vec2 kStandFrontPlace{502, 210};
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> CandyDecoration::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<CandyDecoration>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> CandyDecoration::createScene() { return sceneWith<CandyDecoration>(); }
 
 CandyDecoration::CandyDecoration() : picker_(this, kCandy) {
   for (int c = 1; c <= kCandy.categories; ++c) picker_.stored(c) = kStartingChoices[c - 1];
@@ -74,7 +70,7 @@ CandyDecoration::CandyDecoration() : picker_(this, kCandy) {
   picker_.createButtons();
   createBody();
   picker_.setOnShown([this](int category, int item) {
-    if (category == kStand) standFront_->setTexture(ItemPicker::numbered(kStandFront, item));
+    if (category == kStand) standFront_->setTexture(numbered(kStandFront, item));
   });
   picker_.addScroll();
   picker_.listen();
@@ -83,7 +79,7 @@ CandyDecoration::CandyDecoration() : picker_(this, kCandy) {
 
 void CandyDecoration::createBody() {
   picker_.addBody(this, kCandyParts);
-  standFront_ = createSprite(this, ItemPicker::numbered(kStandFront, 1), kStandFrontPlace);
+  standFront_ = createSprite(this, numbered(kStandFront, 1), kStandFrontPlace);
 }
 
 }  // namespace game

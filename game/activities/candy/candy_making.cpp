@@ -1,6 +1,5 @@
 #include "game/activities/candy/candy_making.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "engine/platform/engine.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
+#include "game/app/touch_routing.h"
 #include "game/mechanics/completion_burst.h"
 #include "game/mechanics/finale.h"
 #include "game/mechanics/touch_stop.h"
@@ -20,8 +20,6 @@ namespace {
 using stage::Vec2;
 using K = CandyKitchen;
 
-constexpr int kOverlayZ = 100;
-constexpr int kOverlayTag = 555;
 constexpr uint8_t kFresh =
     255;  // a tool that can be picked, a copy not yet used, the stove off, the door shut
 constexpr uint8_t kUsed = 254;  // looks the same: locked, used, the stove on, the fridge open
@@ -138,12 +136,6 @@ constexpr double kFridgeLeaving = 1;
 constexpr double kCandyPause = 1;
 constexpr double kCandyArrival = 1;
 
-std::string numbered(const char* format, int number) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, number);
-  return name;
-}
-
 bool isBottle(int32_t tool) { return tool >= K::kFirstBottle && tool <= K::kLastBottle; }
 
 // Starts a sound that plays until it is stopped by its id.
@@ -153,16 +145,10 @@ stage::EffectId loop(const char* name) {
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> CandyMaking::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<CandyMaking>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> CandyMaking::createScene() { return sceneWith<CandyMaking>(); }
 
 CandyMaking::CandyMaking() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ, kOverlayTag);
+  overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
   kitchen_.addRoom(*this);
   frost_.emplace(kFrostWipe, *this, effect_);
   kitchen_.addTools(*this);
@@ -174,11 +160,8 @@ CandyMaking::CandyMaking() {
 }
 
 void CandyMaking::listen() {
-  touches_ = stage::TouchListener::create();
-  touches_->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };
-  touches_->onMoved = [this](const stage::Touch& touch) { touchMoved(touch); };
-  touches_->onEnded = [this](const stage::Touch& touch) { touchEnded(touch); };
-  stage::currentEngine().director().eventDispatcher().addTouchListener(touches_, this);
+  touches_ =
+      listenToFinger(this, &CandyMaking::touchBegan, &CandyMaking::touchMoved, &CandyMaking::touchEnded);
 }
 
 bool CandyMaking::touchBegan(const stage::Touch& touch) {

@@ -1,23 +1,21 @@
 #include "game/activities/candy/eating_view.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/action/actions.h"
 #include "engine/base/random.h"
 #include "engine/platform/engine.h"
-#include "engine/scene/particle_emitter.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
+#include "game/app/touch_routing.h"
 #include "game/mechanics/completion_burst.h"
+#include "game/mechanics/finale.h"
 
 namespace game {
 namespace {
 
-constexpr int kOverlayZ = 1000;
 constexpr int kDraggedCandyZ = 5;
-constexpr int kCelebrationZ = 100;
 // Looks the same as 255 and marks a candy that is being eaten.
 constexpr uint8_t kBeingEaten = 254;
 
@@ -76,16 +74,6 @@ constexpr double kDepartureDelay = 1;
 constexpr double kCustomerLeaveDelay = 1;
 constexpr double kNextCustomerDelay = 0.5;
 
-std::string numbered(const char* pattern, int32_t number) {
-  char name[48];
-  std::snprintf(name, sizeof name, pattern, int(number));
-  return name;
-}
-
-bool holds(const stage::Sprite* sprite, stage::Vec2 point) {
-  return sprite->boundingBox().containsPoint(point);
-}
-
 }  // namespace
 
 int32_t EatingView::Generator::draw() const {
@@ -109,16 +97,10 @@ void EatingView::Generator::random() {
   }
 }
 
-stage::RefPtr<stage::Scene> EatingView::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<EatingView>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> EatingView::createScene() { return sceneWith<EatingView>(); }
 
 EatingView::EatingView() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ);
+  overlay_ = CommonClass::addTo(*this, kUntaggedOverlay);
   addShop();
   girlComing();
   menuHint_ = createSprite(menu_, "commonHint.png", kParked);
@@ -158,11 +140,7 @@ void EatingView::addMenuBoard() {
 }
 
 void EatingView::listen() {
-  touches_ = stage::TouchListener::create();
-  touches_->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };
-  touches_->onMoved = [this](const stage::Touch& touch) { touchMoved(touch); };
-  touches_->onEnded = [this](const stage::Touch& touch) { touchEnded(touch); };
-  stage::currentEngine().director().eventDispatcher().addTouchListener(touches_, this);
+  touches_ = listenToFinger(this, &EatingView::touchBegan, &EatingView::touchMoved, &EatingView::touchEnded);
 }
 
 void EatingView::girlComing() {
@@ -173,7 +151,7 @@ void EatingView::girlComing() {
   thoughtIndex_ = 0;
 
   customerSlot_ = customerSlot_ > kCustomers - 1 ? 0 : customerSlot_ + 1;
-  if (customerSlot_ == 2 && overlay_->nextButton()->scaleX() == 0) celebrate();
+  if (customerSlot_ == 2 && overlay_->nextButton()->scaleX() == 0) celebrate(this, overlay_);
   if (customerSlot_ == 0) {
     customerSlot_ = 1;
     drawOrder(customerOrder_);
@@ -181,15 +159,6 @@ void EatingView::girlComing() {
   customer_->setTexture(numbered("CSchar%d.png", customerOrder_[customerSlot_ - 1]));
 
   slideBowls(kBowlDelay, kBowlSlideIn, -kBowlTravel, {stage::callback([this] { walkIn(); })});
-}
-
-void EatingView::celebrate() {
-  overlay_->ViewComplete();
-  playSoundOnce("cheer 2.mp3");
-  auto stars = stage::ParticleEmitter::create("fallingstar.plist");
-  addChild(stars, kCelebrationZ);
-  stars->setPosition(kCentre);
-  stars->setAutoRemoveOnFinish(true);
 }
 
 template <size_t N>

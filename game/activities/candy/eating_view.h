@@ -54,8 +54,6 @@ class EatingView : public stage::Layer {
 
   // Prepares and brings in the next customer: bowls slide in, she walks in, the menu board pops up.
   void girlComing();
-  // The level is done: the Next button, a cheer and falling stars.
-  void celebrate();
   // A fresh random order of 1 to N.
   template <size_t N>
   void drawOrder(std::array<int32_t, N>& order);

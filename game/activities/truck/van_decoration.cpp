@@ -45,11 +45,7 @@ constexpr BodyPart kVanParts[] = {
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> VanDecoration::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<VanDecoration>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> VanDecoration::createScene() { return sceneWith<VanDecoration>(); }
 
 VanDecoration::VanDecoration() : picker_(this, kVan) {
   picker_.createFrame("VanBg.png");

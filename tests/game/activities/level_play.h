@@ -23,15 +23,16 @@ inline bool nextShows(GameFixture& game) {
   return next && next->scaleX() > 0;
 }
 
-// The activity completes one second from now and not before: the cheer, the falling stars from the
-// window's centre and the Next button. Clears the effects log.
-inline void expectCompletionASecondOn(GameFixture& game) {
+// The activity completes one second after the last move, made `sinceMove` seconds ago, and not
+// before: the cheer, the falling stars from the window's centre and the Next button. Clears the
+// effects log.
+inline void expectCompletionASecondOn(GameFixture& game, double sinceMove = 0) {
   const auto cheered = [&game] {
     const std::vector<std::string> effects = game.takeEffects();
     return std::find(effects.begin(), effects.end(), "cheer 2.mp3") != effects.end();
   };
   game.takeEffects();
-  game.advance(1 - 0.05);
+  game.advance(1 - sinceMove - 0.05);
   EXPECT_FALSE(cheered());
   EXPECT_FALSE(nextShows(game));
   game.advance(0.1);

@@ -1,5 +1,5 @@
-// The picker whose thumbnails scroll in a panel, on a screen of its own made from the van's pictures:
-// the scroll view's layout and the panel's slide on a category change.
+// The picker whose thumbnails scroll in a panel, as the van shows it: the scroll view's layout and the
+// panel's slide on a category change.
 #include "game/mechanics/item_picker.h"
 
 #include <gmock/gmock.h>
@@ -10,7 +10,6 @@
 
 #include "engine/scene/scroll_view.h"
 #include "game/app/globals.h"
-#include "game/app/helpers.h"
 #include "tests/game/activities/beauty/picker_play.h"
 #include "tests/support/game_fixture.h"
 #include "tools/common/scene_inspector.h"
@@ -20,49 +19,13 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr stage::Vec2 kButtonPlaces[] = {{83, 482}, {83, 328}, {83, 174}};
-constexpr RepeatRule kRepeatRules[] = {RepeatRule::Nothing, RepeatRule::Nothing, RepeatRule::Nothing};
-constexpr SparklePoints kSparkles[] = {{}, {}, {}};
-const PickerInstance kScrolling{
-    .categories = 3,
-    .thumbnails = 5,
-    .buttonPicture = "VanBtn%d.png",
-    .thumbnailPicture = "VanThumb%d%d.png",
-    .bodyPicture = "Van%d%d.png",
-    .firstStore = 1,
-    .buttonPlaces = kButtonPlaces,
-    .buttonShift = [] { return -iDiffBtnX; },
-    .thumbnailPlaces = {},
-    .thumbnailShift = nullptr,
-    .repeatRules = kRepeatRules,
-    .sparkles = kSparkles,
-};
-constexpr stage::Vec2 kPanelPlace{1071, 305};  // 941 + iDiffX
-
-class ScrollingPicker : public stage::Layer {
- public:
-  ScrollingPicker() : picker_(this, kScrolling) {
-    picker_.createFrame("VanBg.png");
-    stage::Sprite* panel = createSprite(this, "VanPanel.png", kPanelPlace);
-    picker_.createButtons();
-    const stage::Vec2 bodies[] = {{545, 559}, {510, 345}, {484, 90}};
-    for (int c = 1; c <= 3; ++c) picker_.addBody(this, c, 1, bodies[c - 1]);
-    picker_.addScroll(panel);
-    picker_.listen();
-    setScale(iSx, iSy);
-  }
-
- private:
-  ItemPicker picker_;
-};
-
+// Level 5, the van, opened from the map and past the overlay's first half second, with the logs emptied.
 class ScrollingPickerTest : public ::testing::Test {
  protected:
   ScrollingPickerTest() {
-    auto scene = stage::Scene::create();
-    scene->addChild(stage::makeRef<ScrollingPicker>());
-    game.director().replaceScene(scene, 0);
+    game.openActivity(5);
     game.advance(0.6);
+    EXPECT_EQ(game.sceneName(), "VanDecoration");
     panel = game.findOne("VanPanel.png");
     game.audio().takeCalls();
   }

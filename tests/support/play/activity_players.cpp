@@ -1,13 +1,9 @@
 #include "tests/support/play/activity_players.h"
 
-#include <string_view>
+#include <string>
 
 namespace game::testing {
 namespace {
-
-// Longer than any activity's completion takes to come once its last step is done.
-constexpr double kCompletionPatience = 5;
-constexpr int kLevels = 8;
 
 struct ActivityPlayer {
   const char* scene;
@@ -36,6 +32,7 @@ const ToolUse kTruckTools[] = {
 constexpr ActivityPlayer kPlayers[] = {
     {"FaceSpa", [](ChildScreen& s, const ChildTaste&) { return playFaceSpa(s); }},
     {"TruckCleaning", [](ChildScreen& s, const ChildTaste&) { return playTruck(s); }},
+    {"CandyMaking", [](ChildScreen& s, const ChildTaste&) { return playCandyMaking(s); }},
     {"MakeUp", [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kMakeUpScreen, t.makeup); }},
     {"GirlDressup",
      [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kDressupScreen, t.dressup); }},
@@ -43,7 +40,6 @@ constexpr ActivityPlayer kPlayers[] = {
     {"CandyDecoration",
      [](ChildScreen& s, const ChildTaste& t) { return playPicker(s, kCandyScreen, t.candy); }},
     {"EatingView", [](ChildScreen& s, const ChildTaste&) { return playServing(s); }},
-    {"StandInActivity", [](ChildScreen& s, const ChildTaste&) { return playStandIn(s); }},
 };
 
 }  // namespace
@@ -70,12 +66,5 @@ bool playActivity(ChildScreen& screen, const ChildTaste& taste) {
 bool playFaceSpa(ChildScreen& screen) { return playTools(screen, kFaceSpaTools, false); }
 
 bool playTruck(ChildScreen& screen) { return playTools(screen, kTruckTools, true); }
-
-bool playStandIn(ChildScreen& screen) {
-  for (int level = 1; level <= kLevels && !nextButton(screen); ++level) {
-    if (auto spot = screen.shown(formed("Level%d.png", level))) screen.tapNode(*spot);
-  }
-  return screen.waitUntil([&] { return nextButton(screen).has_value(); }, kCompletionPatience);
-}
 
 }  // namespace game::testing

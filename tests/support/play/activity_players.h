@@ -75,8 +75,8 @@ bool playTools(ChildScreen& screen, std::span<const ToolUse> uses, bool followTa
 // Levels 1 and 4.
 bool playFaceSpa(ChildScreen& screen);
 bool playTruck(ChildScreen& screen);
-
-// A level whose activity is not built yet: its level picture is the spot that completes it.
-bool playStandIn(ChildScreen& screen);
+// Level 6: follows the hint hand, tapping where it taps and carrying what it takes to where it goes
+// (rubbing the frost with the towel), and pours colours where the water went while no hand shows.
+bool playCandyMaking(ChildScreen& screen);
 
 }  // namespace game::testing

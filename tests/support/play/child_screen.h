@@ -63,6 +63,15 @@ class ChildScreen {
   bool waitUntil(const std::function<bool()>& done, double seconds, double step = kOneFrame);
 };
 
+// What a hint hand shows over one round: a tap at `from`, or a drag from `from` to `to`.
+struct HandHint {
+  stage::Vec2 from, to;
+  bool drag;
+};
+// Watches the hand that `hand` finds on screen for one round (a little over a second, from the frame
+// after it is first seen); nullopt when there is none or it goes meanwhile.
+std::optional<HandHint> watchHand(ChildScreen& screen, const std::function<std::optional<SeenNode>()>& hand);
+
 // The Next button shows (scaled in, pulsing).
 std::optional<SeenNode> nextButton(ChildScreen& screen);
 

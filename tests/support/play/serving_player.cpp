@@ -1,4 +1,3 @@
-#include <cmath>
 #include <optional>
 
 #include "tests/support/play/activity_players.h"
@@ -10,13 +9,9 @@ constexpr int kCandies = 4;
 // Longer than any step of the shop takes to come round (a customer walking out and the next one in).
 constexpr double kPatience = 30;
 constexpr double kGlance = 0.1;
-// The hand's drag takes 1 s and starts again: watching a little longer sees one whole stroke.
-constexpr int kWatchFrames = 70;
 constexpr int kFeedMoves = 10;
 // The candy in the finger is drawn above the tray and the menu.
 constexpr int kHeldZ = 5;
-
-float distance(stage::Vec2 a, stage::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The hands on screen: the one on the menu points at the tick to tap, the overlay's shows the drags.
 struct Hands {
@@ -42,34 +37,6 @@ std::optional<SeenNode> thoughtTick(ChildScreen& screen) {
   return hands(screen).menu;
 }
 
-struct Stroke {
-  stage::Vec2 from, to;
-};
-
-// Watches the drag hand for one whole stroke: it starts again where it jumps back to.
-std::optional<Stroke> watchDragHand(ChildScreen& screen) {
-  std::optional<stage::Vec2> last;
-  std::optional<Stroke> stroke;
-  float longestJump = 0;
-  std::vector<stage::Vec2> seen;
-  for (int frame = 0; frame < kWatchFrames; ++frame) {
-    const auto hand = hands(screen).drag;
-    if (!hand) return std::nullopt;
-    if (last && distance(*last, hand->at) > longestJump) {
-      longestJump = distance(*last, hand->at);
-      stroke = Stroke{hand->at, *last};
-    }
-    last = hand->at;
-    seen.push_back(hand->at);
-    screen.frames(1);
-  }
-  if (!stroke) return std::nullopt;
-  for (stage::Vec2 p : seen) {
-    if (distance(p, stroke->from) > distance(stroke->to, stroke->from)) stroke->to = p;
-  }
-  return stroke;
-}
-
 std::optional<SeenNode> heldCandy(ChildScreen& screen) {
   for (int candy = 1; candy <= kCandies; ++candy) {
     for (const SeenNode& node : screen.find(formed("CScandy%d.png", candy))) {
@@ -80,7 +47,7 @@ std::optional<SeenNode> heldCandy(ChildScreen& screen) {
 }
 
 // Picks the candy up where the hand starts and carries it so that it lands where the hand ends.
-void feed(ChildScreen& screen, const Stroke& stroke) {
+void feed(ChildScreen& screen, const HandHint& stroke) {
   screen.down(stroke.from);
   screen.frames(1);
   const auto held = heldCandy(screen);
@@ -101,9 +68,8 @@ Served serveStep(ChildScreen& screen) {
     screen.tap(tick->at);
     return Served::Ticked;
   }
-  if (!hands(screen).drag) return Served::Nothing;
-  const auto stroke = watchDragHand(screen);
-  if (!stroke) return Served::Nothing;
+  const auto stroke = watchHand(screen, [&] { return hands(screen).drag; });
+  if (!stroke || !stroke->drag) return Served::Nothing;
   feed(screen, *stroke);
   return Served::Fed;
 }

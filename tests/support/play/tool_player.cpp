@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "tests/support/play/activity_players.h"
@@ -18,8 +17,6 @@ constexpr float kCarryStride = 30;
 constexpr int kScrubPasses = 6;
 constexpr int kMostTargetTries = 20;
 
-float distance(stage::Vec2 a, stage::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // A finger that remembers where it is, moving one frame per step.
 class Finger {
  public:
@@ -30,7 +27,7 @@ class Finger {
   }
   void slideTo(stage::Vec2 to, float stride) {
     const stage::Vec2 from = at_;
-    const int steps = std::max(1, int(distance(from, to) / stride));
+    const int steps = std::max(1, int(from.distance(to) / stride));
     for (int i = 1; i <= steps; ++i) {
       screen_.frames(1);
       at_ = from + (to - from) * (float(i) / float(steps));
@@ -74,7 +71,7 @@ stage::Vec2 take(ChildScreen& screen, Finger& finger, const ToolUse& use, const 
   finger.slideTo(tool.centre(), kScrubStride);
   std::optional<SeenNode> nearest;
   for (const SeenNode& box : screen.find(use.brushBox)) {
-    if (!nearest || distance(box.at, finger.at()) < distance(nearest->at, finger.at())) nearest = box;
+    if (!nearest || box.at.distance(finger.at()) < nearest->at.distance(finger.at())) nearest = box;
   }
   return nearest ? nearest->at - finger.at() : stage::Vec2{};
 }
@@ -119,19 +116,12 @@ void bringOnto(ChildScreen& screen, const ToolUse& use) {
   }
 }
 
-// A hand that taps in place (not one showing a drag) shows where to tap next.
-std::optional<stage::Vec2> tapHint(ChildScreen& screen) {
-  auto hand = [&]() -> std::optional<stage::Vec2> {
-    for (const SeenNode& node : screen.find("commonHint.png")) {
-      if (node.visible && node.at.x < 1024 && node.at.y < 768) return node.at;
-    }
-    return std::nullopt;
-  };
-  const auto first = hand();
-  if (!first) return std::nullopt;
-  screen.wait(2 * kGlance);
-  const auto second = hand();
-  return second && *second == *first ? second : std::nullopt;
+// The hand, where one shows.
+std::optional<SeenNode> hand(ChildScreen& screen) {
+  for (const SeenNode& node : screen.find("commonHint.png")) {
+    if (node.visible && node.at.x < 1024 && node.at.y < 768) return node;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -154,8 +144,10 @@ bool playTools(ChildScreen& screen, std::span<const ToolUse> uses, bool followTa
       break;
     }
     if (!acted && followTapHints) {
-      if (const auto hint = tapHint(screen)) {
-        screen.tap(*hint);
+      // A hand that taps in place (not one showing a drag) shows where to tap next.
+      const auto hint = watchHand(screen, [&] { return hand(screen); });
+      if (hint && !hint->drag) {
+        screen.tap(hint->from);
         acted = true;
       }
     }

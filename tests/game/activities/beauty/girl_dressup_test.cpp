@@ -8,6 +8,7 @@
 
 #include "game/app/globals.h"
 #include "tests/game/activities/beauty/picker_play.h"
+#include "tests/game/activities/level_play.h"
 #include "tests/support/game_fixture.h"
 #include "tools/common/scene_inspector.h"
 
@@ -17,7 +18,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
 
 // Level 3 opened from the map, past the overlay's first half second, with the logs emptied.
 class DressupTest : public ::testing::Test {
@@ -46,16 +46,11 @@ class DressupTest : public ::testing::Test {
     for (int i = 1; i <= 10; ++i) opacities.push_back(play.thumbnail(i)->opacity());
     return opacities;
   }
-  std::vector<stage::Vec2> sparkles() {
-    std::vector<stage::Vec2> at;
-    for (stage::Node* emitter : game.find("toolCompletemakeup.plist")) at.push_back(emitter->position());
-    return at;
-  }
   void tapArrow(stage::Node* arrow) {
     game.tapNode(*arrow);
     game.advance(kPressOver);
   }
-  bool completed() { return game.findOne("uiNext.png")->scaleX() > 0; }
+  bool completed() { return nextShows(game); }
   // A new choice in every category, the accessories' stored item 1 first cleared by a tap of its own.
   void dressCompletely() {
     play.choose(1, 4);
@@ -132,7 +127,7 @@ TEST_F(DressupTest, APlaceBothPagesShareChoosesOnlyTheShownPagesItem) {
   game.frames(1);
   EXPECT_EQ(SetItem[11], 4);
   EXPECT_EQ(countOf(game.takeEffects(), kSparkle), 1);
-  EXPECT_THAT(sparkles(), ElementsAre(stage::Vec2(396, 271)));
+  EXPECT_THAT(sparklePoints(game), ElementsAre(stage::Vec2(396, 271)));
   EXPECT_EQ(worn()[0], "DV14.png");
   game.advance(3);
 
@@ -162,7 +157,7 @@ TEST_F(DressupTest, ClothesStayOnWhenTappedAgainAndAccessoriesComeOff) {
     play.choose(1);
     EXPECT_EQ(worn()[size_t(c - 1)], item1);
     EXPECT_EQ(SetItem[10 + c], 1);
-    EXPECT_THAT(sparkles(), Contains(clothes[c]->position())) << "at the accessory";
+    EXPECT_THAT(sparklePoints(game), Contains(clothes[c]->position())) << "at the accessory";
     EXPECT_EQ(countOf(game.takeEffects(), kSparkle), 1);
     play.choose(1);
     EXPECT_EQ(worn()[size_t(c - 1)], "");
@@ -182,7 +177,7 @@ TEST_F(DressupTest, ClothesStayOnWhenTappedAgainAndAccessoriesComeOff) {
 TEST_F(DressupTest, ADressExcludesSkirtAndTopWhichGoTogether) {
   play.choose(2, 3);
   EXPECT_THAT(worn(), ElementsAre("", "DV23.png", "DV31.png", "", "", ""));
-  EXPECT_THAT(sparkles(), ElementsAre(stage::Vec2(396, 91)));
+  EXPECT_THAT(sparklePoints(game), ElementsAre(stage::Vec2(396, 91)));
   EXPECT_EQ(SetItem[11], 0);
   game.advance(3);
 
@@ -194,7 +189,7 @@ TEST_F(DressupTest, ADressExcludesSkirtAndTopWhichGoTogether) {
 
   play.choose(3, 2);
   EXPECT_THAT(worn(), ElementsAre("", "DV23.png", "DV32.png", "", "", ""));
-  EXPECT_THAT(sparkles(), ElementsAre(stage::Vec2(399, 291)));
+  EXPECT_THAT(sparklePoints(game), ElementsAre(stage::Vec2(399, 291)));
   // The skirt was cleared by the dress: its item 3 is a new choice again.
   game.takeEffects();
   play.choose(2, 3);
@@ -204,13 +199,7 @@ TEST_F(DressupTest, ADressExcludesSkirtAndTopWhichGoTogether) {
 
 TEST_F(DressupTest, CompletesOnceASecondAfterTheSixthCategory) {
   dressCompletely();
-  game.takeEffects();
-  game.advance(1 - kPressOver - 0.05);
-  EXPECT_FALSE(completed());
-  game.advance(0.1);
-  EXPECT_TRUE(completed());
-  EXPECT_THAT(game.takeEffects(), Contains(kCheer));
-  EXPECT_NE(game.findOne("fallingstar.plist"), nullptr);
+  expectCompletionASecondOn(game, kPressOver);
   play.choose(5, 4);
   game.advance(2);
   const std::vector<std::string> effects = game.takeEffects();
@@ -222,11 +211,7 @@ TEST_F(DressupTest, ASecondVisitStartsFromTheFirstOutfitAndNeedsNewChoices) {
   dressCompletely();
   game.advance(1);
   ASSERT_TRUE(completed());
-  game.back();
-  game.tapNode(*game.findOne("ExitYesBtn.png"));
-  game.advance(1.5);
-  game.tapNode(*game.findOne("Level3.png"));
-  game.advance(1.1);
+  switchLevel(game, 3);
   ASSERT_EQ(game.sceneName(), "GirlDressup");
   game.advance(0.6);
   for (int c = 1; c <= 6; ++c) clothes[c] = game.findOne(named(c == 4 ? "DV%d8.png" : "DV%d1.png", c));

@@ -9,15 +9,14 @@
 #include "engine/scene/sprite.h"
 #include "game/app/globals.h"
 #include "tests/game/activities/beauty/picker_play.h"
+#include "tests/game/activities/level_play.h"
 #include "tests/support/game_fixture.h"
 
 namespace game::testing {
 namespace {
 
-using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 constexpr double kCategory1Shows = 1.6;
 constexpr double kCategory4Shows = 3.5;
@@ -47,8 +46,7 @@ class MakeUpTest : public ::testing::Test {
     game.advance(kCategory1Shows);
     play.choose(4, item);
   }
-  bool completed() { return game.findOne("uiNext.png")->scaleX() > 0; }
-  std::vector<stage::Node*> sparkles() { return game.find("toolCompletemakeup.plist"); }
+  bool completed() { return nextShows(game); }
 
   GameFixture game;
   PickerPlay play{game, "MVBtn%d.png", "MVthumb%d%d.png"};
@@ -70,9 +68,7 @@ TEST_P(MakeUpChoice, ShowsTheItemOnTheFaceWithItsSparklesAndPraise) {
   game.takeEffects();
   play.tapItem(3);
   EXPECT_EQ(SetItem[c.category], 3);
-  std::vector<stage::Vec2> at;
-  for (stage::Node* emitter : sparkles()) at.push_back(emitter->position());
-  EXPECT_EQ(at, c.sparkles);
+  EXPECT_EQ(sparklePoints(game), c.sparkles);
   if (c.showsAfter > 0) {
     game.advance(c.showsAfter - 0.05);
     EXPECT_EQ(bodyPicture(c.category), named("MV%d%d.png", c.category, 1));
@@ -103,7 +99,7 @@ TEST_F(MakeUpTest, TheFaceStartsWithItemOneEverywhereAndTappingItDoesNothing) {
     play.choose(1);
     EXPECT_THAT(game.takeEffects(), ElementsAre(kTap)) << "category " << c;
   }
-  EXPECT_THAT(sparkles(), IsEmpty());
+  EXPECT_THAT(sparklePoints(game), IsEmpty());
   EXPECT_FALSE(animation4->isVisible());
   // Item 1 counted nowhere: five other choices do not complete the visit.
   for (int c : {2, 3, 5, 6, 1}) play.choose(c, 2);
@@ -114,17 +110,7 @@ TEST_F(MakeUpTest, TheFaceStartsWithItemOneEverywhereAndTappingItDoesNothing) {
 TEST_F(MakeUpTest, CompletesOnceASecondAfterTheSixthCategory) {
   chooseInEveryCategory(2);
   // The last choice was the category-4 animation: the completion starts while it still plays.
-  game.takeEffects();
-  game.advance(1 - kPressOver - 0.05);
-  EXPECT_THAT(game.takeEffects(), Not(Contains(kCheer)));
-  EXPECT_FALSE(completed());
-  game.advance(0.1);
-  EXPECT_THAT(game.takeEffects(), Contains(kCheer));
-  EXPECT_TRUE(completed());
-  stage::Node* stars = game.findOne("fallingstar.plist");
-  ASSERT_NE(stars, nullptr);
-  EXPECT_EQ(stars->position(), stage::Vec2(512, 384));
-  EXPECT_EQ(stars->localZOrder(), 100);
+  expectCompletionASecondOn(game, kPressOver);
   EXPECT_TRUE(animation4->isVisible());
 
   game.advance(kCategory4Animation);
@@ -238,12 +224,7 @@ TEST_F(MakeUpTest, ASecondVisitShowsTheStoredFaceAndNeedsANewChoiceEverywhere) {
   chooseInEveryCategory(2);
   game.advance(kCategory4Animation);
   ASSERT_TRUE(completed());
-  game.back();
-  game.tapNode(*game.findOne("ExitYesBtn.png"));
-  game.advance(1.5);
-  ASSERT_EQ(game.sceneName(), "LevelScreen");
-  game.tapNode(*game.findOne("Level2.png"));
-  game.advance(1.1);
+  switchLevel(game, 2);
   ASSERT_EQ(game.sceneName(), "MakeUp");
   game.advance(0.6);
   findFace();

@@ -32,6 +32,13 @@ inline int countOf(const std::vector<std::string>& names, const std::string& nam
   return int(std::count(names.begin(), names.end(), name));
 }
 
+// Where the sparkle bursts now on screen stand, in the order they were added.
+inline std::vector<stage::Vec2> sparklePoints(GameFixture& game) {
+  std::vector<stage::Vec2> points;
+  for (stage::Node* emitter : game.find("toolCompletemakeup.plist")) points.push_back(emitter->position());
+  return points;
+}
+
 // The category buttons and thumbnails of a picker screen, by their picture formats.
 class PickerPlay {
  public:

@@ -63,11 +63,6 @@ class VanDecorationTest : public ::testing::Test {
     openCategory(c);
     choose(place);
   }
-  std::vector<stage::Vec2> sparklePoints() {
-    std::vector<stage::Vec2> points;
-    for (stage::Node* emitter : game.find("toolCompletemakeup.plist")) points.push_back(emitter->position());
-    return points;
-  }
 
   GameFixture game;
   stage::Node* decorations[4] = {};
@@ -112,7 +107,7 @@ TEST_F(VanDecorationTest, AFirstVisitsItem1DoesNothingAnywhere) {
     EXPECT_THAT(game.takeEffects(), ElementsAre(kTap)) << "category " << c;
     EXPECT_EQ(SetItem[c], 1);
   }
-  EXPECT_THAT(sparklePoints(), IsEmpty());
+  EXPECT_THAT(sparklePoints(game), IsEmpty());
   EXPECT_EQ(decorations[1]->opacity(), 0);
   EXPECT_EQ(decorations[2]->opacity(), 0);
   EXPECT_EQ(picture(3), "Van31.png");
@@ -136,7 +131,7 @@ TEST_P(VanChoice, PutsTheItemOnTheVanWithItsSparklesAndChoosingItAgainOnlyTaps) 
   EXPECT_EQ(SetItem[c.category], 5);
   EXPECT_EQ(picture(c.category), named("Van%d5.png", c.category));
   EXPECT_EQ(decorations[c.category]->opacity(), 255);
-  EXPECT_EQ(sparklePoints(), c.points);
+  EXPECT_EQ(sparklePoints(game), c.points);
   for (stage::Node* emitter : game.find("toolCompletemakeup.plist"))
     EXPECT_EQ(emitter->localZOrder(), 100000);
   std::vector<std::string> effects = game.takeEffects();
@@ -167,7 +162,7 @@ TEST_F(VanDecorationTest, ACategoryChangeSlidesThePanelOutAndBackIgnoringTheButt
   EXPECT_EQ(SetItem[1], 1);
   EXPECT_EQ(picture(2), "Van24.png");
   EXPECT_EQ(decorations[1]->opacity(), 0);
-  EXPECT_EQ(sparklePoints(), (std::vector<stage::Vec2>{{242, 350}, {751, 350}}));
+  EXPECT_EQ(sparklePoints(game), (std::vector<stage::Vec2>{{242, 350}, {751, 350}}));
   game.takeEffects();
 
   // 500 units out to the right in the first half, back in the second.
