@@ -1,14 +1,18 @@
 // Cost of particles in a frame: three emitters of 200 live particles each, as the busiest scenes have
-// (a shower, soap bubbles and a sparkle burst at once).
+// (a shower, soap bubbles and a sparkle burst at once). The same particles are also drawn the plain way
+// (one pixman composite per particle: its colour through the dot, bilinear) and with cairo.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
+#include "bench/support/cairo_reference.h"
 #include "engine/platform/headless/headless_host.h"
 #include "engine/render/canvas.h"
+#include "engine/render/pixman_helpers.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/scene.h"
+#include "tests/support/render_samples.h"
 
 namespace {
 
@@ -60,18 +64,42 @@ struct ParticleScene {
     auto scene = Scene::create();
     auto layer = Layer::create();
     scene->addChild(layer);
-    const RefPtr<Texture> dot = dotTexture();
     for (int i = 0; i < kEmitters; ++i) {
       auto emitter =
           ParticleEmitter::createWithDescription(description(blend, spinning), dot, uint64_t(i + 1));
       emitter->setPosition(256.0f * float(i + 1), 300);
       layer->addChild(emitter);
+      emitters.push_back(emitter);
     }
     host.director().runWithScene(scene);
     host.advance(3, kFrame);
   }
+  // The particles' draws as the next frame makes them (the scene and its layer are not transformed).
+  std::vector<PlacedDraw> draws() const {
+    std::vector<PlacedDraw> all;
+    for (const auto& e : emitters) e->appendDraws(e->nodeToWorldTransform(), all);
+    return all;
+  }
+
   HeadlessHost host;
+  RefPtr<Texture> dot = dotTexture();
+  std::vector<RefPtr<ParticleEmitter>> emitters;
 };
+
+// One pixman composite per particle: its tint and opacity as a solid colour through the placed dot.
+void drawPlain(Texture& target, const Texture& dot, const PlacedDraw& d) {
+  DrawPlacement placement =
+      DrawPlacement::compute(dot.width(), dot.height(), Rect(0, 0, float(dot.width()), float(dot.height())),
+                             d.toCanvas, target.height());
+  if (!placement.drawable) return;
+  const PixelBox box = placement.destBox.intersect({0, 0, target.width(), target.height()});
+  if (box.empty()) return;
+  PixmanImage colour = solidColor(Color4B(d.style.tint, d.style.opacity));
+  PixmanImage shape = viewOf(dot, placement.source);
+  setInverseTransform(shape.get(), placement.toDest);
+  pixman_image_composite32(pixmanOperator(d.style.blend), colour.get(), shape.get(), target.image(), 0, 0,
+                           box.x0, box.y0, box.x0, box.y0, box.width(), box.height());
+}
 
 void runFrames(benchmark::State& state, BlendMode blend, bool spinning, bool draw) {
   ParticleScene scene(blend, spinning);
@@ -80,6 +108,52 @@ void runFrames(benchmark::State& state, BlendMode blend, bool spinning, bool dra
     if (draw) benchmark::DoNotOptimize(scene.host.drawFrame().texture().get());
   }
   state.counters["particles"] = double(kEmitters * kLiveParticles);
+}
+
+// Draws each frame's particles with `drawAll(target, draws)` on a cleared canvas.
+template <class DrawAll>
+void runReference(benchmark::State& state, BlendMode blend, bool spinning, DrawAll drawAll) {
+  ParticleScene scene(blend, spinning);
+  Canvas canvas(1024, 768);
+  for (auto _ : state) {
+    scene.host.advanceFrames(1, kFrame);
+    canvas.clear({0, 0, 0, 255});
+    drawAll(*canvas.texture(), *scene.dot, scene.draws());
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+  // How far the canvas strays from the plain way on the last frame.
+  Canvas fast(1024, 768), plain(1024, 768);
+  fast.clear({0, 0, 0, 255});
+  plain.clear({0, 0, 0, 255});
+  for (const PlacedDraw& d : scene.draws()) {
+    fast.drawTexture(*scene.dot, d.toCanvas, d.style);
+    drawPlain(*plain.texture(), *scene.dot, d);
+  }
+  state.counters["canvas_max_channel_diff"] =
+      testing::maxChannelDifference(*fast.texture(), *plain.texture());
+}
+
+void plainFrame(Texture& target, const Texture& dot, const std::vector<PlacedDraw>& draws) {
+  for (const PlacedDraw& d : draws) drawPlain(target, dot, d);
+}
+
+void cairoFrame(Texture& target, const Texture& dot, const std::vector<PlacedDraw>& draws) {
+  bench::CairoReference cairo(target);
+  for (const PlacedDraw& d : draws) cairo.draw(dot, d.toCanvas, d.style);
+  cairo.flush();
+}
+
+void BM_ParticlesPlainNormal(benchmark::State& state) {
+  runReference(state, BlendMode::Normal, false, plainFrame);
+}
+void BM_ParticlesPlainAdditiveSpinning(benchmark::State& state) {
+  runReference(state, BlendMode::Additive, true, plainFrame);
+}
+void BM_ParticlesCairoNormal(benchmark::State& state) {
+  runReference(state, BlendMode::Normal, false, cairoFrame);
+}
+void BM_ParticlesCairoAdditiveSpinning(benchmark::State& state) {
+  runReference(state, BlendMode::Additive, true, cairoFrame);
 }
 
 void BM_ParticlesUpdate(benchmark::State& state) { runFrames(state, BlendMode::Normal, true, false); }
@@ -126,6 +200,10 @@ BENCHMARK(BM_ParticlesAtTheCeiling)
 BENCHMARK(BM_ParticlesFrameNormal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesFrameAdditive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticlesFrameAdditiveSpinning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesPlainNormal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesPlainAdditiveSpinning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesCairoNormal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesCairoAdditiveSpinning)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

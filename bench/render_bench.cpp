@@ -1,6 +1,7 @@
 // Drawing speed of the canvas against the plain way (one bilinear pixman composite per draw over its
-// destination box), on the two loads that matter: a full frame of a typical screen, and a fast swipe
-// of erasing stamps. Each benchmark reports how far its pixels stray from the plain result.
+// destination box) and against cairo, on the loads that matter: a full frame of a typical screen, still
+// or with everything moving, and a fast swipe of erasing stamps. Each canvas benchmark reports how far
+// its pixels stray from the plain result.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/cairo_reference.h"
 #include "engine/base/random.h"
 #include "engine/render/canvas.h"
 #include "engine/render/plain_compositor.h"
@@ -18,6 +20,7 @@
 namespace stage {
 namespace {
 
+using bench::CairoReference;
 using testing::makeBlob;
 using testing::makePicture;
 using testing::maxChannelDifference;
@@ -121,6 +124,17 @@ void BM_FrameCanvas(benchmark::State& state) {
   state.counters["max_channel_diff"] = maxChannelDifference(*canvas.texture(), *plain.texture());
 }
 
+// The frame with every sprite and the render texture moved right by `drift` units.
+template <class DrawOne>
+void drawMovedFrame(const std::vector<Draw>& draws, double drift, DrawOne drawOne) {
+  drawOne(*draws[0].texture, draws[0].toCanvas);
+  for (size_t i = 1; i < draws.size(); ++i)
+    drawOne(*draws[i].texture, AffineTransform::translation(float(drift), 0) * draws[i].toCanvas);
+}
+
+// A golden-ratio step per frame: no sub-pixel phase comes back.
+double nextDrift(double drift) { return std::fmod(drift + 0.3819660113, 64.0); }
+
 // The same frame with every sprite and the render texture moving by a fraction of a pixel each frame:
 // nothing repeats, so this is the canvas without the help of its caches.
 void BM_FrameCanvasMoving(benchmark::State& state) {
@@ -128,13 +142,45 @@ void BM_FrameCanvasMoving(benchmark::State& state) {
   Canvas canvas(kWidth, kHeight);
   double drift = 0;
   for (auto _ : state) {
-    drift = std::fmod(drift + 0.3819660113, 64.0);  // a golden-ratio step: no sub-pixel phase comes back
+    drift = nextDrift(drift);
     canvas.clear({0, 0, 0, 255});
-    canvas.drawTexture(*draws[0].texture, draws[0].toCanvas, {});
-    for (size_t i = 1; i < draws.size(); ++i) {
-      canvas.drawTexture(*draws[i].texture, AffineTransform::translation(float(drift), 0) * draws[i].toCanvas,
-                         {});
-    }
+    drawMovedFrame(draws, drift, [&](const Texture& t, const AffineTransform& toCanvas) {
+      canvas.drawTexture(t, toCanvas, {});
+    });
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+  Canvas plain(kWidth, kHeight);
+  plain.clear({0, 0, 0, 255});
+  drawMovedFrame(draws, drift, [&](const Texture& t, const AffineTransform& toCanvas) {
+    PlainCompositor::drawReference(*plain.texture(), t, {0, 0, float(t.width()), float(t.height())}, toCanvas,
+                                   {});
+  });
+  state.counters["max_channel_diff"] = maxChannelDifference(*canvas.texture(), *plain.texture());
+}
+
+void BM_FrameCairo(benchmark::State& state) {
+  const std::vector<Draw> draws = frameScene();
+  Canvas canvas(kWidth, kHeight);
+  CairoReference cairo(*canvas.texture());
+  for (auto _ : state) {
+    canvas.clear({0, 0, 0, 255});
+    for (const Draw& d : draws) cairo.draw(*d.texture, d.toCanvas, {});
+    cairo.flush();
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+}
+
+void BM_FrameCairoMoving(benchmark::State& state) {
+  const std::vector<Draw> draws = frameScene();
+  Canvas canvas(kWidth, kHeight);
+  CairoReference cairo(*canvas.texture());
+  double drift = 0;
+  for (auto _ : state) {
+    drift = nextDrift(drift);
+    canvas.clear({0, 0, 0, 255});
+    drawMovedFrame(draws, drift,
+                   [&](const Texture& t, const AffineTransform& toCanvas) { cairo.draw(t, toCanvas, {}); });
+    cairo.flush();
     benchmark::DoNotOptimize(canvas.texture()->image());
   }
 }
@@ -149,6 +195,16 @@ void BM_FramePlain(benchmark::State& state) {
   }
 }
 
+// The colour of the dirt a swipe rubs away.
+constexpr Color4B kDirt{90, 70, 50, 255};
+
+// Covers the canvas with dirt again, untimed: each swipe rubs fresh dirt, as a child does.
+void refill(benchmark::State& state, Canvas& canvas) {
+  state.PauseTiming();
+  canvas.clear(kDirt);
+  state.ResumeTiming();
+}
+
 void BM_StampsCanvas(benchmark::State& state) {
   const auto all = swipes();
   const RefPtr<Texture> brush = makeBlob(64, Color3B::white(), kSoftEdge);
@@ -156,21 +212,25 @@ void BM_StampsCanvas(benchmark::State& state) {
   auto stamp = [&](const Texture& b, const AffineTransform& t) {
     canvas.drawTexture(b, t, {.blend = BlendMode::Erase});
   };
-  // The first swipes also make the brush's masks (one per rotation and half-pixel phase); the timed ones
-  // reuse them, as the rest of a rubbing does.
+  // The first swipe meets every stamp for the first time (first_swipe_ms, on a fresh canvas: nothing
+  // prepared). Stamps seen again make the brush's masks (one per rotation and half-pixel phase); the
+  // timed swipes reuse them, as the rest of a rubbing does.
+  canvas.clear(kDirt);
   const auto coldStart = std::chrono::steady_clock::now();
   stampAll(all[0], *brush, stamp);
   const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
-  for (const auto& stamps : all) stampAll(stamps, *brush, stamp);
+  for (int round = 0; round < 2; ++round)
+    for (const auto& stamps : all) stampAll(stamps, *brush, stamp);
   size_t pass = 0;
   for (auto _ : state) {
+    refill(state, canvas);
     stampAll(all[pass++ % kSwipes], *brush, stamp);
     benchmark::DoNotOptimize(canvas.texture()->image());
   }
   // One swipe on fresh canvases, each way, for the accuracy figure.
   Canvas fast(kWidth, kHeight), plain(kWidth, kHeight);
-  fast.clear({90, 70, 50, 255});
-  plain.clear({90, 70, 50, 255});
+  fast.clear(kDirt);
+  plain.clear(kDirt);
   stampAll(all[1], *brush, [&](const Texture& b, const AffineTransform& t) {
     fast.drawTexture(b, t, {.blend = BlendMode::Erase});
   });
@@ -187,6 +247,7 @@ void BM_StampsPlain(benchmark::State& state) {
   Canvas canvas(kWidth, kHeight);
   size_t pass = 0;
   for (auto _ : state) {
+    refill(state, canvas);
     stampAll(all[pass++ % kSwipes], *brush, [&](const Texture& b, const AffineTransform& t) {
       PlainCompositor::drawReference(*canvas.texture(), b, {0, 0, 64, 64}, t, {.blend = BlendMode::Erase});
     });
@@ -194,11 +255,31 @@ void BM_StampsPlain(benchmark::State& state) {
   }
 }
 
+void BM_StampsCairo(benchmark::State& state) {
+  const auto all = swipes();
+  const RefPtr<Texture> brush = makeBlob(64, Color3B::white(), kSoftEdge);
+  Canvas canvas(kWidth, kHeight);
+  CairoReference cairo(*canvas.texture());
+  size_t pass = 0;
+  for (auto _ : state) {
+    refill(state, canvas);
+    cairo.flush();
+    stampAll(all[pass++ % kSwipes], *brush, [&](const Texture& b, const AffineTransform& t) {
+      cairo.draw(b, t, {.blend = BlendMode::Erase});
+    });
+    cairo.flush();
+    benchmark::DoNotOptimize(canvas.texture()->image());
+  }
+}
+
 BENCHMARK(BM_FramePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCairoMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCanvas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameCanvasMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StampsPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StampsCanvas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StampsCairo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace stage

@@ -1,17 +1,20 @@
 #include "engine/render/canvas.h"
 
 #include "engine/render/draw_placement.h"
-#include "engine/render/erase_blitter.h"
 #include "engine/render/erase_mask_cache.h"
 #include "engine/render/pixman_helpers.h"
 #include "engine/render/plain_compositor.h"
-#include "engine/render/tint_cache.h"
+#include "engine/render/span_blitter.h"
 #include "engine/render/transformed_copy_cache.h"
 
 namespace stage {
+namespace {
+
+SpanOp spanOperator(BlendMode blend) { return blend == BlendMode::Additive ? SpanOp::Add : SpanOp::Over; }
+
+}  // namespace
 
 struct Canvas::Caches {
-  TintCache tints;
   TransformedCopyCache copies;
   EraseMaskCache eraseMasks;
 };
@@ -31,7 +34,7 @@ void Canvas::clear(Color4B color) {
   PixmanImage fill = solidColor(color);
   pixman_image_composite32(PIXMAN_OP_SRC, fill.get(), nullptr, target_->image(), 0, 0, 0, 0, 0, 0, width(),
                            height());
-  target_->touch();
+  target_->touchLeavingContentIn(color.a == 0 ? PixelBox{} : PixelBox{0, 0, width(), height()});
 }
 
 void Canvas::drawTexture(const Texture& texture, const AffineTransform& toCanvas, const DrawStyle& style) {
@@ -41,25 +44,42 @@ void Canvas::drawTexture(const Texture& texture, const AffineTransform& toCanvas
 void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const AffineTransform& toCanvas,
                                const DrawStyle& style) {
   if (!target_->image() || !texture.image() || style.opacity == 0 || &texture == target_.get()) return;
-  const DrawPlacement placement =
-      DrawPlacement::compute(texture.width(), texture.height(), region, toCanvas, height());
+  const DrawPlacement placement = DrawPlacement::compute(texture.width(), texture.height(), region, toCanvas,
+                                                         height(), texture.contentBox());
   if (!placement.drawable) return;
   const PixelBox box = placement.destBox.intersect(clipBox());
   if (box.empty()) return;
   if (style.blend == BlendMode::Erase) {
-    // Erasing uses only the picture's alpha, which a tint leaves alone.
-    int shiftX = 0, shiftY = 0;
-    const CoverageMask& mask = caches_->eraseMasks.maskFor(texture, placement, shiftX, shiftY);
-    EraseBlitter::erase(*target_, mask, shiftX, shiftY, box, style.opacity);
+    // Erasing uses only the picture's alpha, which a tint leaves alone; clear pixels stay clear.
+    const PixelBox visible = box.intersect(target_->contentBox());
+    if (visible.empty()) return;
+    caches_->eraseMasks.erase(*target_, texture, placement, visible, style.opacity);
+    target_->touchWithin({});
     return;
   }
-  const Texture& source =
-      style.tint == Color3B::white() ? texture : *caches_->tints.tinted(texture, style.tint);
-  if (placement.integerShift || !caches_->copies.draw(target_->image(), source, placement, box, style.opacity,
-                                                      pixmanOperator(style.blend))) {
-    PlainCompositor::composite(target_->image(), source, placement, box, style.opacity, style.blend);
+  draw(texture, placement, box, style);
+  target_->touchWithin(box);
+}
+
+void Canvas::draw(const Texture& texture, const DrawPlacement& placement, const PixelBox& box,
+                  const DrawStyle& style) {
+  const bool untinted = style.tint == Color3B::white();
+  // Pixman's own loops are the fastest for whole-pixel shifts; a repeated draw becomes a whole-pixel
+  // shift of a copy; untinted scaling without rotation covers all its box, where pixman is fast too.
+  if (untinted && placement.integerShift) {
+    PlainCompositor::composite(target_->image(), texture, placement, box, style.opacity, style.blend);
+    return;
   }
-  target_->touch();
+  if (caches_->copies.draw(target_->image(), texture, placement, style.tint, box, style.opacity,
+                           pixmanOperator(style.blend))) {
+    return;
+  }
+  if (untinted && placement.toDest.b == 0 && placement.toDest.c == 0) {
+    PlainCompositor::composite(target_->image(), texture, placement, box, style.opacity, style.blend);
+    return;
+  }
+  SpanBlitter::draw(target_->image(), SourcePixels::of(texture, placement.source), QuadSpans(placement, box),
+                    0, 0, spanOperator(style.blend), style.tint, style.opacity);
 }
 
 void Canvas::fillRect(const Rect& box, Color4B color) {
@@ -69,7 +89,7 @@ void Canvas::fillRect(const Rect& box, Color4B color) {
   PixmanImage fill = solidColor(color);
   pixman_image_composite32(PIXMAN_OP_OVER, fill.get(), nullptr, target_->image(), 0, 0, 0, 0, area.x0,
                            area.y0, area.width(), area.height());
-  target_->touch();
+  target_->touchWithin(area);
 }
 
 void Canvas::pushClip(const Rect& box) { clips_.push_back(pixelBoxOf(box, height()).intersect(clipBox())); }

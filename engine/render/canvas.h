@@ -13,11 +13,19 @@
 
 namespace stage {
 
+struct DrawPlacement;
+
 // What one draw needs besides the picture.
 struct DrawStyle {
   uint8_t opacity = 255;
   Color3B tint = Color3B::white();  // multiplies the picture
   BlendMode blend = BlendMode::Normal;
+};
+
+// One draw of a picture: where it goes and how.
+struct PlacedDraw {
+  AffineTransform toCanvas;
+  DrawStyle style;
 };
 
 // A drawing target in design units: one pixel per unit, origin at the bottom-left.
@@ -56,6 +64,9 @@ class Canvas {
 
  private:
   struct Caches;
+  // Draws a placed picture inside `box` (clipped) by the cheapest way that gives its pixels.
+  void draw(const Texture& texture, const DrawPlacement& placement, const PixelBox& box,
+            const DrawStyle& style);
   // The innermost clip, or the whole canvas.
   PixelBox clipBox() const;
 

@@ -24,13 +24,15 @@ PixelBox pixelBoxOf(const Rect& box, int canvasHeight) {
 }
 
 DrawPlacement DrawPlacement::compute(int textureWidth, int textureHeight, const Rect& region,
-                                     const AffineTransform& toCanvas, int canvasHeight) {
+                                     const AffineTransform& toCanvas, int canvasHeight,
+                                     const PixelBox& content) {
   DrawPlacement p;
   const PixelBox whole{0, 0, textureWidth, textureHeight};
   p.source =
       PixelBox{clampToInt(std::round(region.minX())), clampToInt(textureHeight - std::round(region.maxY())),
                clampToInt(std::round(region.maxX())), clampToInt(textureHeight - std::round(region.minY()))}
-          .intersect(whole);
+          .intersect(whole)
+          .intersect(content);
   if (p.source.empty()) return p;
 
   // Source pixel (U, V) is picture point (x0 + U, h - y0 - V); canvas point (x, y) is pixel (x, H - y).

@@ -15,9 +15,11 @@ struct DrawPlacement {
   bool drawable = false;      // false for empty regions and degenerate or non-finite transforms
 
   // Places `region` (picture units, origin bottom-left) of a picture of the given pixel size, where
-  // `toCanvas` maps picture units to the design units of a canvas `canvasHeight` pixels high.
+  // `toCanvas` maps picture units to the design units of a canvas `canvasHeight` pixels high. Only the
+  // picture's pixels inside `content` (rows from the top; the rest transparent) are placed.
   static DrawPlacement compute(int textureWidth, int textureHeight, const Rect& region,
-                               const AffineTransform& toCanvas, int canvasHeight);
+                               const AffineTransform& toCanvas, int canvasHeight,
+                               const PixelBox& content = {0, 0, 1 << 30, 1 << 30});
   // The same draw with its translation (in canvas pixels) replaced.
   DrawPlacement withTranslation(float tx, float ty) const;
 };

@@ -57,7 +57,48 @@ void eraseRun(uint8_t* pixels, const uint8_t* coverage, int count) {
   for (int k = 0; k < rest; ++k) std::memcpy(pixels + size_t(i + k) * 4, tail + 4 * k, 4);
 }
 
+// One premultiplied pixel times keep / 255, rounded as pixman rounds.
+uint32_t scaled(uint32_t pixel, uint32_t keep) {
+#if defined(__SSE2__)
+  const __m128i value = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(pixel)), _mm_setzero_si128());
+  const __m128i t =
+      _mm_add_epi16(_mm_mullo_epi16(value, _mm_set1_epi16(int16_t(keep))), _mm_set1_epi16(0x80));
+  const __m128i result = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, result)));
+#else
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) result |= mulUn8((pixel >> shift) & 0xff, keep) << shift;
+  return result;
+#endif
+}
+
 }  // namespace
+
+void EraseBlitter::erase(Texture& target, const EraseBrush::View& brush, const QuadSpans& spans,
+                         uint8_t opacity) {
+  if (!target.image() || spans.area().empty()) return;
+  auto* base = pixman_image_get_data(target.image());
+  const ptrdiff_t stride = pixman_image_get_stride(target.image()) / 4;
+  const BrushWalk walk(brush, spans);
+  for (int y = spans.area().y0; y < spans.area().y1; ++y) {
+    uint32_t* out = base + y * stride;
+    walk.walk(
+        spans.row(y, false),
+        [&](int x, size_t cell, int32_t u, int32_t v) {
+          if (out[x] == 0) return;
+          const uint8_t coverage = brush.coverage(cell, u, v);
+          if (coverage != 0) out[x] = scaled(out[x], 255 - mulUn8(coverage, opacity));
+        },
+        [&](int x, int count, bool full) {
+          if (!full) return;
+          if (opacity == 255) {
+            std::memset(out + x, 0, size_t(count) * 4);
+            return;
+          }
+          for (int k = 0; k < count; ++k) out[x + k] = scaled(out[x + k], 255 - opacity);
+        });
+  }
+}
 
 void EraseBlitter::erase(Texture& target, const CoverageMask& mask, int shiftX, int shiftY,
                          const PixelBox& clip, uint8_t opacity) {
@@ -98,7 +139,6 @@ void EraseBlitter::erase(Texture& target, const CoverageMask& mask, int shiftX, 
     eraseColumns(rowPixels, nullptr, 0, solidFrom, solidTo);
     eraseColumns(rowPixels, rightEdge, row.solidEnd, std::max(solidTo, from), to);
   }
-  target.touch();
 }
 
 }  // namespace stage

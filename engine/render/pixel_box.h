@@ -14,6 +14,10 @@ struct PixelBox {
   constexpr PixelBox intersect(const PixelBox& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
   }
+  // The smallest box holding both.
+  constexpr PixelBox unite(const PixelBox& o) const {
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
   constexpr PixelBox shifted(int dx, int dy) const { return {x0 + dx, y0 + dy, x1 + dx, y1 + dy}; }
   constexpr bool operator==(const PixelBox&) const = default;
 };

@@ -52,7 +52,7 @@ pixman_fixed_t toFixed(double value) {
 
 }  // namespace
 
-void setInverseTransform(pixman_image_t* image, const AffineTransform& m) {
+pixman_transform_t inverseTransform(const AffineTransform& m) {
   const double det = double(m.a) * m.d - double(m.b) * m.c;
   const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
   const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
@@ -66,6 +66,11 @@ void setInverseTransform(pixman_image_t* image, const AffineTransform& m) {
   t.matrix[2][0] = 0;
   t.matrix[2][1] = 0;
   t.matrix[2][2] = pixman_fixed_1;
+  return t;
+}
+
+void setInverseTransform(pixman_image_t* image, const AffineTransform& toDest) {
+  const pixman_transform_t t = inverseTransform(toDest);
   pixman_image_set_transform(image, &t);
   pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
 }

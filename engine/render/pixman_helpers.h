@@ -41,6 +41,8 @@ PixmanImage viewOf(const Texture& texture, const PixelBox& box,
 PixmanImage opacityMask(uint8_t opacity);
 // A solid premultiplied colour.
 PixmanImage solidColor(Color4B color);
+// The pixman transform (destination -> source, 16.16 fixed point) that undoes `toDest`.
+pixman_transform_t inverseTransform(const AffineTransform& toDest);
 // Sets on `image` the pixman transform (destination -> source) that undoes `toDest`, with bilinear filtering.
 void setInverseTransform(pixman_image_t* image, const AffineTransform& toDest);
 

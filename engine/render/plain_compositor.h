@@ -18,6 +18,8 @@ class PlainCompositor {
   // unless the placement is a whole-pixel shift.
   static void composite(pixman_image* dest, const Texture& source, const DrawPlacement& placement,
                         const PixelBox& box, uint8_t opacity, BlendMode blend);
+  // A new copy of `source` with its colour channels multiplied by `tint`.
+  static RefPtr<Texture> tinted(const Texture& source, Color3B tint);
   // Draws as Canvas::drawTextureRegion does, with nothing cached and always through a transform
   // (tinting through a fresh copy).
   static void drawReference(Texture& target, const Texture& texture, const Rect& region,

@@ -60,6 +60,7 @@ RefPtr<Texture> decodePng(const std::vector<uint8_t>& bytes) {
   }
   const size_t count = size_t(stride / 4) * image.height;
   for (size_t i = 0; i < count; ++i) pixels[i] = premultiply(pixels[i]);
+  texture->touch();
   return texture;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/color.h"
 #include "engine/base/ref.h"
+#include "engine/render/pixel_box.h"
 
 union pixman_image;
 
@@ -29,13 +30,23 @@ class Texture : public Ref {
   // Changes on every change through a canvas, so cached copies (tinted, rotated) can tell they are stale.
   // Values grow and are never shared by two textures, so a generation also names one picture's content.
   uint64_t generation() const { return generation_; }
+  // Marks a change anywhere in the pixels.
   void touch();
+  // Marks a change that made no pixel outside `area` visible (an erase passes an empty box).
+  void touchWithin(const PixelBox& area);
+  // Marks a change after which every pixel outside `box` is fully transparent.
+  void touchLeavingContentIn(const PixelBox& box);
+  // A box holding every pixel that is not fully transparent (not always the tightest): draws skip the
+  // rest. Found by a scan after a change made outside a canvas.
+  PixelBox contentBox() const;
 
  private:
   pixman_image* image_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   uint64_t generation_;
+  mutable PixelBox contentBox_;
+  mutable uint64_t contentGeneration_ = 0;  // the generation contentBox_ holds for; 0 when unknown
 };
 
 }  // namespace stage

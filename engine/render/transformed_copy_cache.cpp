@@ -2,50 +2,90 @@
 
 #include <cmath>
 
+#include "engine/render/span_blitter.h"
+
 namespace stage {
+namespace {
+
+// An opaque picture resampled keeps a thin see-through rim where the filter meets its edge.
+constexpr int kMaxSeeThroughRim = 3;
+
+// The box of `image` inset by the thinnest rim (up to kMaxSeeThroughRim pixels) inside which every
+// pixel is opaque; empty when there is none.
+PixelBox opaqueInside(pixman_image_t* image) {
+  const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+  const uint32_t* pixels = pixman_image_get_data(image);
+  const ptrdiff_t stride = pixman_image_get_stride(image) / 4;
+  for (int rim = 0; rim <= kMaxSeeThroughRim; ++rim) {
+    const PixelBox inside{rim, rim, w - rim, h - rim};
+    if (inside.empty()) return {};
+    bool opaque = true;
+    for (int y = inside.y0; y < inside.y1 && opaque; ++y)
+      for (int x = inside.x0; x < inside.x1 && opaque; ++x) opaque = pixels[y * stride + x] >> 24 == 255;
+    if (opaque) return inside;
+  }
+  return {};
+}
+
+}  // namespace
 
 const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source,
-                                                             const DrawPlacement& placement, int& shiftX,
-                                                             int& shiftY) {
+                                                             const DrawPlacement& placement, Color3B tint,
+                                                             int& shiftX, int& shiftY) {
   const float wholeX = std::floor(placement.toDest.tx), wholeY = std::floor(placement.toDest.ty);
   shiftX = int(wholeX);
   shiftY = int(wholeY);
   const PlacementKey key = PlacementKey::of(source.generation(), placement, placement.toDest.tx - wholeX,
-                                            placement.toDest.ty - wholeY);
+                                            placement.toDest.ty - wholeY, tint);
   if (const Copy* copy = copies_.find(key)) return copy;
   const PixelBox box = placement.destBox.shifted(-shiftX, -shiftY);
   if (size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
   const uint64_t now = ++drawCount_;
-  auto [sighting, first] = lastSeen_.try_emplace(key, now);
-  if (first || now - sighting->second > kRepeatWindow) {
-    sighting->second = now;
-    if (lastSeen_.size() > kMaxSightings) lastSeen_.clear();
+  const size_t hash = PlacementKeyHash()(key);
+  Sighting& sighting = lastSeen_[hash % kSightings];
+  if (sighting.hash != hash || now - sighting.drawNumber > kRepeatWindow) {
+    sighting = {hash, now};
     return nullptr;
   }
-  lastSeen_.erase(sighting);
+  sighting = {};
 
+  const QuadSpans spans(placement, placement.destBox);
+  if (spans.area().empty()) return nullptr;
   PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width(), box.height(), nullptr, 0));
-  PixmanImage src = viewOf(source, placement.source);
-  if (!image || !src) return nullptr;
+  if (!image) return nullptr;
   // Resampled with the draw's own transform, so the copy holds exactly the pixels a direct draw computes.
-  setInverseTransform(src.get(), placement.toDest);
-  pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, image.get(), placement.destBox.x0,
-                           placement.destBox.y0, 0, 0, 0, 0, box.width(), box.height());
+  SpanBlitter::draw(image.get(), SourcePixels::of(source, placement.source), spans, placement.destBox.x0,
+                    placement.destBox.y0, SpanOp::Copy, tint, 255);
   const size_t bytes = size_t(box.width()) * box.height() * 4;
-  return &copies_.put(key, Copy{std::move(image), box}, bytes);
+  const PixelBox opaque = opaqueInside(image.get()).shifted(box.x0, box.y0);
+  return &copies_.put(key, Copy{std::move(image), box, opaque}, bytes);
 }
 
 bool TransformedCopyCache::draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement,
-                                const PixelBox& clip, uint8_t opacity, pixman_op_t op) {
+                                Color3B tint, const PixelBox& clip, uint8_t opacity, pixman_op_t op) {
   int shiftX = 0, shiftY = 0;
-  const Copy* copy = find(source, placement, shiftX, shiftY);
+  const Copy* copy = find(source, placement, tint, shiftX, shiftY);
   if (!copy) return false;
   const PixelBox box = copy->box.shifted(shiftX, shiftY).intersect(clip);
   if (box.empty()) return true;
   PixmanImage mask = opacityMask(opacity);
-  const int srcX = box.x0 - shiftX - copy->box.x0, srcY = box.y0 - shiftY - copy->box.y0;
-  pixman_image_composite32(op, copy->image.get(), mask.get(), dest, srcX, srcY, 0, 0, box.x0, box.y0,
-                           box.width(), box.height());
+  auto composite = [&](pixman_op_t how, const PixelBox& part) {
+    if (part.empty()) return;
+    const int srcX = part.x0 - shiftX - copy->box.x0, srcY = part.y0 - shiftY - copy->box.y0;
+    pixman_image_composite32(how, copy->image.get(), mask.get(), dest, srcX, srcY, 0, 0, part.x0, part.y0,
+                             part.width(), part.height());
+  };
+  const PixelBox opaque = copy->opaque.shifted(shiftX, shiftY).intersect(box);
+  if (op != PIXMAN_OP_OVER || opacity != 255 || opaque.empty()) {
+    composite(op, box);
+    return true;
+  }
+  // An opaque middle simply replaces what is below; the rim around it blends.
+  composite(PIXMAN_OP_SRC, opaque);
+  composite(op, {box.x0, box.y0, box.x1, opaque.y0});
+  composite(op, {box.x0, opaque.y1, box.x1, box.y1});
+  composite(op, {box.x0, opaque.y0, opaque.x0, opaque.y1});
+  composite(op, {opaque.x1, opaque.y0, box.x1, opaque.y1});
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_map>
+#include <vector>
 
 #include "engine/render/bounded_cache.h"
 #include "engine/render/pixman_helpers.h"
@@ -16,27 +16,34 @@ class TransformedCopyCache {
   struct Copy {
     PixmanImage image;
     PixelBox box;
+    PixelBox opaque;  // inside box (same space), where every pixel is opaque; may be empty
   };
 
-  // Draws through the cache: composites `source` placed by `placement` into `dest` inside `clip`.
-  // Returns false when the draw has to be done directly.
-  bool draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement, const PixelBox& clip,
-            uint8_t opacity, pixman_op_t op);
+  // Draws through the cache: composites `source` tinted by `tint` and placed by `placement` into `dest`
+  // inside `clip`. Returns false when the draw has to be done directly.
+  bool draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement, Color3B tint,
+            const PixelBox& clip, uint8_t opacity, pixman_op_t op);
 
  private:
   // The copy for drawing `source` as `placement` says; null unless the same draw was also made shortly
   // before (a draw that does not repeat soon, like a sprite on its way, is not worth a copy) and for
   // draws too large to keep.
-  const Copy* find(const Texture& source, const DrawPlacement& placement, int& shiftX, int& shiftY);
+  const Copy* find(const Texture& source, const DrawPlacement& placement, Color3B tint, int& shiftX,
+                   int& shiftY);
 
   static constexpr size_t kBudgetBytes = 64u << 20;
   static constexpr size_t kMaxCopyPixels = 2048 * 2048;
-  static constexpr size_t kMaxSightings = 4096;
+  // Recent draws are remembered by hash in a table of this many places, the newest in each place.
+  static constexpr size_t kSightings = 4096;
   // A repeat counts when it comes within this many draws: a few frames of a busy screen.
   static constexpr uint64_t kRepeatWindow = 1024;
 
   BoundedCache<PlacementKey, Copy, PlacementKeyHash> copies_{kBudgetBytes};
-  std::unordered_map<PlacementKey, uint64_t, PlacementKeyHash> lastSeen_;  // draw number of each recent draw
+  struct Sighting {
+    size_t hash = 0;
+    uint64_t drawNumber = 0;
+  };
+  std::vector<Sighting> lastSeen_ = std::vector<Sighting>(kSightings);
   uint64_t drawCount_ = 0;
 };
 

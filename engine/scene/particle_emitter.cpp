@@ -19,8 +19,7 @@ Vec2 polarOffset(float angle, float radius) { return Vec2{-std::cos(angle), -std
 
 float clampUnit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-// Tints snap to 16 levels per channel so that the canvas's cache of tinted copies stays small.
-uint8_t tintLevel(float channel) { return uint8_t(std::lround(clampUnit(channel) * 15.0f) * 17); }
+uint8_t tintLevel(float channel) { return uint8_t(std::lround(clampUnit(channel) * 255.0f)); }
 
 }  // namespace
 
@@ -153,6 +152,13 @@ void ParticleEmitter::advance(Particle& p, float dt) const {
 }
 
 void ParticleEmitter::draw(Canvas& canvas, const AffineTransform& toCanvas) {
+  if (!texture_) return;
+  std::vector<PlacedDraw> draws;
+  appendDraws(toCanvas, draws);
+  for (const PlacedDraw& d : draws) canvas.drawTexture(*texture_, d.toCanvas, d.style);
+}
+
+void ParticleEmitter::appendDraws(const AffineTransform& toCanvas, std::vector<PlacedDraw>& draws) const {
   if (!texture_ || texture_->width() == 0 || particles_.empty()) return;
   const AffineTransform worldToLocal = worldToNodeTransform();
   const float w = float(texture_->width()), h = float(texture_->height());
@@ -170,7 +176,7 @@ void ParticleEmitter::draw(Canvas& canvas, const AffineTransform& toCanvas) {
     const AffineTransform placement = AffineTransform::translation(at.x, at.y) *
                                       AffineTransform::rotationClockwise(p.rotation) *
                                       AffineTransform::scaling(scale, scale) * centre;
-    canvas.drawTexture(*texture_, toCanvas * placement, style);
+    draws.push_back({toCanvas * placement, style});
   }
 }
 

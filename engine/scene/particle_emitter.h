@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/random.h"
+#include "engine/render/canvas.h"
 #include "engine/render/particle_description.h"
 #include "engine/scene/node.h"
 
@@ -38,6 +39,8 @@ class ParticleEmitter : public Node {
 
   void update(double dt) override;
   void draw(Canvas& canvas, const AffineTransform& toCanvas) override;
+  // The particles' draws of the emitter's picture, in drawing order, as draw() makes them.
+  void appendDraws(const AffineTransform& toCanvas, std::vector<PlacedDraw>& draws) const;
   void onEnter() override;
 
  private:

@@ -6,7 +6,7 @@ preset=${SPRINKLE_PRESET:-default}
 
 packages=(cmake ninja-build g++ pkg-config ccache
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev libfreetype-dev libplist-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
+  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev openjdk-17-jdk-headless
   lame espeak-ng fonts-dejavu-core xvfb xauth)
 # The fuzz targets need clang and its libFuzzer runtime.
 if [ "$preset" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi

@@ -1,5 +1,6 @@
-// The canvas's fast paths (cached resampled copies, erasing masks at whole pixels) against the plain
-// way of drawing: one bilinear pixman composite per draw.
+// The canvas's fast paths (pixman's own loops, resampling over only the quad's rows with the tint on the
+// way, cached resampled copies, erasing masks, pictures' visible boxes) against the plain way of
+// drawing: one bilinear pixman composite per draw.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,106 @@ struct SceneDraw {
   AffineTransform toCanvas;
   DrawStyle style;
 };
+
+// One draw on a small canvas over a patterned background, each way: the first time (drawn directly) and
+// the third (a repeat, drawn from a copy), inside a clip or not.
+TEST(CanvasFidelity, EachWayOfDrawingMatchesThePlainDraw) {
+  struct Case {
+    const char* name;
+    AffineTransform toCanvas;
+    DrawStyle style;
+    Rect clip;  // empty: none
+  };
+  constexpr int kW = 64, kH = 48;
+  const Rect none{};
+  const Case kCases[] = {
+      {"whole-pixel shift", AffineTransform::translation(9, 7), {}, none},
+      {"whole-pixel shift, tinted and faded",
+       AffineTransform::translation(9, 7),
+       {.opacity = 140, .tint = {255, 90, 30}},
+       none},
+      {"sub-pixel shift", AffineTransform::translation(9.3f, 7.6f), {}, none},
+      {"scaled", nodeTransform(30, 22, 24, 24, 1.4f, 0.7f, 0), {}, none},
+      {"scaled and tinted", nodeTransform(30, 22, 24, 24, 0.6f, 0.9f, 0), {.tint = {40, 200, 255}}, none},
+      {"turned", nodeTransform(30.4f, 22.2f, 24, 24, 1, 1, 33), {}, none},
+      {"turned, scaled, tinted and faded",
+       nodeTransform(30, 22, 24, 24, 1.3f, 0.8f, 200),
+       {.opacity = 90, .tint = {250, 250, 0}},
+       none},
+      {"turned and additive",
+       nodeTransform(30, 22, 24, 24, 0.5f, 0.5f, 71),
+       {.opacity = 200, .tint = {255, 100, 100}, .blend = BlendMode::Additive},
+       none},
+      {"scaled and additive",
+       nodeTransform(30, 22, 24, 24, 1.7f, 1.7f, 0),
+       {.blend = BlendMode::Additive},
+       none},
+      {"erasing, turned",
+       nodeTransform(30.5f, 22, 24, 24, 1.5f, 1.5f, 90),
+       {.blend = BlendMode::Erase},
+       none},
+      {"erasing, faded",
+       nodeTransform(30, 22.5f, 24, 24, 1, 1, 0),
+       {.opacity = 120, .blend = BlendMode::Erase},
+       none},
+      {"turned, clipped", nodeTransform(30, 22, 24, 24, 1.2f, 1.2f, 20), {}, Rect(25, 15, 13, 9)},
+      {"erasing, clipped",
+       nodeTransform(30, 22, 24, 24, 1.2f, 1.2f, 20),
+       {.blend = BlendMode::Erase},
+       Rect(25, 15, 13, 9)},
+      {"off the left and bottom edges", nodeTransform(3.5f, 2.2f, 24, 24, 1.1f, 1, 15), {}, none},
+      {"off the right and top edges",
+       nodeTransform(62.7f, 46.1f, 24, 24, 1, 1.2f, 300),
+       {.tint = {90, 255, 90}},
+       none},
+      {"scaled off every edge", nodeTransform(32, 24, 24, 24, 4.1f, 3.3f, 0), {}, none},
+      {"erasing off the edge",
+       nodeTransform(62, 2.5f, 24, 24, 1.5f, 1.5f, 180),
+       {.blend = BlendMode::Erase},
+       none},
+  };
+  // A sticker with a transparent margin (its visible box is smaller than the picture) and soft edges.
+  const RefPtr<Texture> sticker = makePicture(24, 24, [](int x, int y) {
+    const float r = std::hypot(x + 0.5f - 12, y + 0.5f - 13);
+    const float edge = std::clamp((9 - r) / 2, 0.0f, 1.0f);
+    return Color4B(uint8_t(200 - 6 * x), uint8_t(40 + 8 * y), uint8_t(x * y % 256), uint8_t(edge * 255));
+  });
+  SeededRandom random(9);
+  const RefPtr<Texture> background = makePicture(kW, kH, [&](int x, int y) {
+    return Color4B(uint8_t(x * 4), uint8_t(y * 5), uint8_t(random.next()), uint8_t(160 + (x + y) % 96));
+  });
+  auto difference = [](Color4B p, Color4B q) {
+    auto pre = [](uint8_t v, uint8_t alpha) { return int(v) * alpha / 255; };
+    return std::max({std::abs(pre(p.r, p.a) - pre(q.r, q.a)), std::abs(pre(p.g, p.a) - pre(q.g, q.a)),
+                     std::abs(pre(p.b, p.a) - pre(q.b, q.a)), std::abs(int(p.a) - int(q.a))});
+  };
+  for (const Case& c : kCases) {
+    Canvas fast(kW, kH), plain(kW, kH);
+    plain.drawTexture(*background, {}, {});
+    PlainCompositor::drawReference(*plain.texture(), *sticker, {0, 0, 24, 24}, c.toCanvas, c.style);
+    // Erasing masks are made per half-pixel phase: stamps placed on that grid get close to the plain ones.
+    const int tolerance = c.style.blend == BlendMode::Erase ? 8 : 2;
+    for (int pass = 1; pass <= 3; ++pass) {
+      fast.clear({0, 0, 0, 0});
+      fast.drawTexture(*background, {}, {});
+      if (!c.clip.empty()) fast.pushClip(c.clip);
+      fast.drawTexture(*sticker, c.toCanvas, c.style);
+      if (!c.clip.empty()) fast.popClip();
+      int worst = 0, changed = 0;
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const Color4B below = background->pixel(x, kH - 1 - y);
+          const bool shown = c.clip.empty() || c.clip.containsPoint({x + 0.5f, y + 0.5f});
+          const Color4B expected = shown ? plain.pixelAt(x, y) : below;
+          worst = std::max(worst, difference(fast.pixelAt(x, y), expected));
+          changed += expected != below;
+        }
+      }
+      ASSERT_GT(changed, 20) << c.name;  // the case really draws something
+      EXPECT_LE(worst, tolerance) << c.name << ", pass " << pass;
+    }
+  }
+}
 
 // A small screen: a background scaled to fill a layer that is itself scaled about the centre, blobs
 // (some turned, tinted or faded, one glowing), drawn frame after frame while one blob moves.
@@ -107,6 +208,51 @@ TEST(CanvasFidelity, ChangedPicturesAreNotDrawnFromStaleCopies) {
                 c.style.blend == BlendMode::Erase ? 8 : 2)
           << c.name << ", frame " << i;
     }
+  }
+}
+
+// A render texture drawn scaled while it changes: whatever a change adds, anywhere, shows in the next
+// draw (draws skip the part of a picture known to be clear).
+TEST(CanvasFidelity, ARenderTextureShowsEveryChangeWhereverItLands) {
+  using Change = void (*)(Canvas&);
+  const Change kChanges[] = {
+      [](Canvas& c) {
+        c.fillRect({2, 2, 6, 5}, {250, 30, 30, 255});
+      },
+      [](Canvas& c) {
+        c.fillRect({30, 20, 8, 8}, {30, 250, 30, 200});
+      },
+      [](Canvas& c) {
+        c.drawTexture(*makeBlob(12, {40, 40, 250}, 0.3f), nodeTransform(10, 28, 12, 12, 1, 1, 30), {});
+      },
+      [](Canvas& c) {
+        c.drawTexture(*makeBlob(16, Color3B::white(), 0), nodeTransform(33, 24, 16, 16, 1, 1, 0),
+                      {.blend = BlendMode::Erase});
+      },
+      [](Canvas& c) {
+        c.clear({0, 0, 0, 0});
+      },
+      [](Canvas& c) {
+        c.fillRect({36, 0, 4, 4}, {200, 200, 0, 255});
+      },
+      [](Canvas& c) {
+        c.clear({10, 120, 200, 255});
+      },
+  };
+  Canvas picture(40, 32), fast(64, 48);
+  const AffineTransform placed = nodeTransform(32, 24, 40, 32, 1.3f, 1.2f, 0);
+  int step = 0;
+  for (const Change change : kChanges) {
+    change(picture);
+    for (const AffineTransform& t : {placed, AffineTransform::translation(7, 5)}) {
+      fast.clear({0, 0, 0, 255});
+      fast.drawTexture(*picture.texture(), t, {});
+      Canvas plain(64, 48);
+      plain.clear({0, 0, 0, 255});
+      PlainCompositor::drawReference(*plain.texture(), *picture.texture(), {0, 0, 40, 32}, t, {});
+      EXPECT_LE(maxChannelDifference(*fast.texture(), *plain.texture()), 2) << "after change " << step;
+    }
+    ++step;
   }
 }
 
