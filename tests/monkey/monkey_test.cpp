@@ -4,7 +4,6 @@
 // wherever the game was left. SPRINKLE_MONKEY_SEEDS=FIRST:COUNT picks the seeds (scripts/monkey).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +11,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tests/support/activity_scenes.h"
@@ -41,10 +39,7 @@ constexpr double kAfterTap = 0.5;
 
 // How many steps of each level's activity end with a completion burst when a child plays it through; a
 // run starts after each of them as well as on the activity's first frame.
-constexpr int kStepsOfLevel[kLevels] = {5, 7, 6, 15, 5, 0, 5, 4};
-
-// Activities that no scripted child plays to their end yet: the child who goes on stops there.
-constexpr std::string_view kUnplayed[] = {"CandyMaking"};
+constexpr int kStepsOfLevel[kLevels] = {5, 7, 6, 15, 5, 8, 5, 4};
 
 struct StartState {
   std::string screen;  // a menu screen, or "" for an activity
@@ -211,9 +206,6 @@ class Monkey : public ::testing::TestWithParam<MonkeyRun> {
         tapShown("MainPlay.png");
       } else if (now == "LevelScreen") {
         tapShown("Level1.png");
-      } else if (std::find(std::begin(kUnplayed), std::end(kUnplayed), now) != std::end(kUnplayed)) {
-        unplayed_ = now;
-        return true;
       } else {
         playActivity(screen_);
       }
@@ -223,8 +215,6 @@ class Monkey : public ::testing::TestWithParam<MonkeyRun> {
     return true;
   }
 
-  // An activity that no scripted child plays yet.
-  std::string unplayed_;
   GameFixture game_;
   GameWatch watch_;
   WatchedScreen screen_;
@@ -243,7 +233,6 @@ TEST_P(Monkey, NothingBreaksAndAChildStillGetsOn) {
   EXPECT_TRUE(goOn()) << "from " << left << " no way on in " << game_.time() - since << " s, now on "
                       << watch_.screen() << child_.trail();
   watch_.check();
-  if (!unplayed_.empty()) GTEST_SKIP() << "no scripted child plays " << unplayed_ << " on to its end yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, Monkey, ::testing::ValuesIn(runs()), runName);
