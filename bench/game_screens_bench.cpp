@@ -1,52 +1,162 @@
-// What one frame of each game screen costs on the placeholder pack: the step and the drawing.
+// Each screen's busiest moment, reached by touches and time, and the frames that follow it. A frame is one
+// Director step of 1/60 s (actions, particles) and the frame drawn from what changed; beside it, in the
+// same run, cairo draws the same display list in full, and the same scene is stepped again with dt 0 and
+// no input (a frame in which nothing changed).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/cairo_reference.h"
+#include "bench/support/smoke_run.h"
+#include "engine/scene/display_list.h"
 #include "tools/common/headless_game_session.h"
+#include "tools/common/script_player.h"
 
 namespace {
 
-// Taps in window units that lead from the main screen to each screen, with the time after each.
-struct Step {
-  stage::Vec2 tap;
-  double wait;
-};
-struct ScreenWay {
-  const char* name;
-  std::vector<Step> steps;
-};
+using Clock = std::chrono::steady_clock;
 
-constexpr stage::Vec2 kNowhere{-1000, -1000};
-constexpr stage::Vec2 kPlay{617, 177};
-constexpr stage::Vec2 kLevel4{523, 307};
-constexpr stage::Vec2 kDoneSpot{512, 430};
-constexpr stage::Vec2 kNext{986, 613};
-
-const std::vector<ScreenWay> kScreens = {
-    {"MainScreen", {{kNowhere, 1}}},
-    {"LevelScreen", {{kNowhere, 1}, {kPlay, 1}}},
-    {"Activity", {{kNowhere, 1}, {kPlay, 1}, {kLevel4, 2}}},
-    {"Loading", {{kNowhere, 1}, {kPlay, 1}, {kLevel4, 2}, {kDoneSpot, 1}, {kNext, 1}}},
+// The way to a moment: the README demo's lines up to (not including) a line, then lines of its own.
+struct Moment {
+  const char* screen;
+  const char* what;
+  const char* demoUntil;  // a line of the demo, or "" to start from the launch
+  const char* then;       // more lines, separated by ';'
 };
 
-void BM_ScreenFrame(benchmark::State& state) {
-  const ScreenWay& way = kScreens[state.range(0)];
-  tools::HeadlessGameSession session({});
-  auto& host = session.host();
-  for (const Step& step : way.steps) {
-    host.tap(step.tap);
-    host.advance(step.wait);
+// The level map's buttons and the menus' own taps, in window units.
+#define LEVEL(x, y) "wait 1; tap 617 177; wait 1; tap " #x " " #y
+constexpr Moment kMoments[] = {
+    {"MainScreen", "the title's entrance", "", "wait 0.5"},
+    {"LevelScreen", "the map sliding in", "", "wait 1; tap 617 177; wait 0.4"},
+    {"Loading", "the bar filling", "shot @SHOTS@/10-loading.png", ""},
+    {"FaceSpa", "its first frame", "", LEVEL(272, 484) "; wait 1"},
+    {"MakeUp", "its first frame", "", LEVEL(272, 305) "; wait 1"},
+    {"GirlDressup", "its first frame", "", LEVEL(272, 128) "; wait 1"},
+    {"TruckCleaning", "a 400-unit swipe of the sponge", "",
+     LEVEL(523, 307) "; wait 2.5; down 197.6 396; move 597.6 396"},
+    {"TruckCleaning", "the final falling stars with a sparkle", "shot @SHOTS@/09-truck-complete.png", ""},
+    {"VanDecoration", "its first frame", "", LEVEL(523, 131) "; wait 1"},
+    {"CandyMaking", "its first frame", "", LEVEL(779, 484) "; wait 1"},
+    {"CandyDecoration", "its first frame", "", LEVEL(778, 305) "; wait 1"},
+    {"EatingView", "the customer walking in", "", LEVEL(778, 128) "; wait 2"},
+};
+#undef LEVEL
+// Frames measured after each moment, in each of the runs.
+constexpr int kFrames = 30;
+
+std::vector<std::string> linesOf(const Moment& m) {
+  std::vector<std::string> lines;
+  if (*m.demoUntil) {
+    std::ifstream demo(SPRINKLE_SOURCE_DIR "/scripts/demo.drive");
+    for (std::string line; std::getline(demo, line) && line != m.demoUntil;) lines.push_back(line);
   }
-  for (auto _ : state) {
-    host.advanceFrames(1);
-    benchmark::DoNotOptimize(host.drawFrame());
-    session.audio().takeCalls();
-  }
-  state.SetLabel(way.name);
+  std::istringstream rest(m.then);
+  for (std::string line; std::getline(rest, line, ';');) lines.push_back(line);
+  return lines;
 }
-BENCHMARK(BM_ScreenFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Cairo drawing what a display list holds.
+class CairoPlayer : public stage::DrawRecorder {
+ public:
+  explicit CairoPlayer(stage::Canvas& canvas) : canvas_(canvas), cairo_(*canvas.texture()) {}
+  // Clears to black and draws every item of `list` in full.
+  void drawFrame(const stage::DisplayList& list) {
+    canvas_.clear({0, 0, 0, 255});
+    cairo_.flush();
+    list.replay(*this);
+    cairo_.flush();
+  }
+  void recordDraw(const stage::Texture& texture, const stage::Rect& region,
+                  const stage::AffineTransform& toCanvas, const stage::DrawStyle& style) override {
+    cairo_.drawRegion(texture, region, toCanvas, style);
+  }
+  void recordFill(const stage::Rect& box, stage::Color4B color) override { cairo_.fill(box, color); }
+  void recordPushClip(const stage::Rect& box) override { cairo_.pushClip(box); }
+  void recordPopClip() override { cairo_.popClip(); }
+
+ private:
+  stage::Canvas& canvas_;
+  stage::bench::CairoReference cairo_;
+};
+
+double millisecondsOf(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+// Each frame's median over the runs: runs[run][frame].
+std::vector<double> medianPerFrame(const std::vector<std::vector<double>>& runs) {
+  std::vector<double> out;
+  for (size_t f = 0; f < runs.front().size(); ++f) {
+    std::vector<double> samples;
+    for (const auto& run : runs) samples.push_back(run[f]);
+    out.push_back(median(samples));
+  }
+  return out;
+}
+
+void BM_BusiestMoment(benchmark::State& state) {
+  const Moment& moment = kMoments[state.range(0)];
+  std::vector<std::vector<double>> frames, cairos, stills;
+  for (auto _ : state) {
+    std::vector<double>& frame = frames.emplace_back();
+    std::vector<double>& cairo = cairos.emplace_back();
+    std::vector<double>& still = stills.emplace_back();
+    tools::HeadlessGameSession session({});
+    auto& host = session.host();
+    // Every frame drawn on the way, as a host shows them: the canvas is as warm as in play.
+    tools::ScriptPlayer player(host, [&host] { host.drawFrame(); });
+    for (const std::string& line : linesOf(moment)) player.play(line);
+    stage::Canvas scratch(1024, 768), cairoCanvas(1024, 768);
+    CairoPlayer reference(cairoCanvas);
+    // Cairo warmed too: its wrappers of the screen's pictures made once.
+    reference.drawFrame(stage::DisplayList::record(
+        scratch, [&](stage::Canvas& canvas) { host.director().drawScene(canvas); }));
+    for (int i = 0; i < kFrames; ++i) {
+      const auto start = Clock::now();
+      host.advanceFrames(1);
+      benchmark::DoNotOptimize(host.drawFrame().texture().get());
+      const auto stepped = Clock::now();
+      host.advanceFrames(1, 0);
+      benchmark::DoNotOptimize(host.drawFrame().texture().get());
+      const auto again = Clock::now();
+      const stage::DisplayList list = stage::DisplayList::record(
+          scratch, [&](stage::Canvas& canvas) { host.director().drawScene(canvas); });
+      const auto cairoStart = Clock::now();
+      reference.drawFrame(list);
+      const auto cairoEnd = Clock::now();
+      frame.push_back(millisecondsOf(stepped - start));
+      still.push_back(millisecondsOf(again - stepped));
+      cairo.push_back(millisecondsOf(cairoEnd - cairoStart));
+      session.audio().takeCalls();
+    }
+    state.SetIterationTime(0);
+  }
+  // The game is repeatable, so each run plays the same frames: each frame's time is its median over the
+  // runs. The busiest frame is the slowest one; cairo's time is for the same frame's list.
+  const std::vector<double> frame = medianPerFrame(frames), cairo = medianPerFrame(cairos),
+                            still = medianPerFrame(stills);
+  const size_t busiest = size_t(std::max_element(frame.begin(), frame.end()) - frame.begin());
+  state.counters["busiest_ms"] = frame[busiest];
+  state.counters["busiest_cairo_ms"] = cairo[busiest];
+  state.counters["busiest_x_cairo"] = cairo[busiest] / frame[busiest];
+  state.counters["median_ms"] = median(frame);
+  state.counters["cairo_ms"] = median(cairo);
+  state.counters["still_ms"] = median(still);
+  state.counters["still_x_cairo"] = median(cairo) / median(still);
+  state.SetLabel(std::string(moment.screen) + ": " + moment.what);
+}
+BENCHMARK(BM_BusiestMoment)
+    ->DenseRange(0, int(std::size(kMoments)) - 1)
+    ->Iterations(bench::runs(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

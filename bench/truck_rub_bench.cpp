@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/smoke_run.h"
 #include "engine/base/random.h"
 #include "engine/platform/engine.h"
 #include "engine/render/canvas.h"
@@ -150,10 +151,26 @@ void laterMoves(benchmark::State& state) {
 void BM_LaterMove(benchmark::State& state) { laterMoves<false>(state); }
 void BM_LaterMovePlain(benchmark::State& state) { laterMoves<true>(state); }
 
-BENCHMARK(BM_FirstMove)->UseManualTime()->Iterations(15)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstMovePlain)->UseManualTime()->Iterations(15)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LaterMove)->UseManualTime()->Iterations(60)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LaterMovePlain)->UseManualTime()->Iterations(60)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstMove)
+    ->UseManualTime()
+    ->Iterations(bench::runs(15))
+    ->Repetitions(bench::runs(5))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstMovePlain)
+    ->UseManualTime()
+    ->Iterations(bench::runs(15))
+    ->Repetitions(bench::runs(5))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaterMove)
+    ->UseManualTime()
+    ->Iterations(bench::runs(60))
+    ->Repetitions(bench::runs(5))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaterMovePlain)
+    ->UseManualTime()
+    ->Iterations(bench::runs(60))
+    ->Repetitions(bench::runs(5))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -87,7 +87,10 @@ void Director::mainLoop(double dt) {
 
 void Director::drawScene(Canvas& canvas) {
   canvas.clear(Color4B{0, 0, 0, 255});
-  const Rect whole{0, 0, float(canvas.width()), float(canvas.height())};
+  drawContent(canvas);
+}
+
+void Director::drawContent(Canvas& canvas) {
   if (!inTransition()) {
     if (running_) running_->visit(canvas, AffineTransform::identity());
     return;
@@ -98,14 +101,25 @@ void Director::drawScene(Canvas& canvas) {
   Scene* shown = firstHalf ? outgoing_.get() : running_.get();
   const double veil = firstHalf ? fadeElapsed_ / half : 1 - (fadeElapsed_ - half) / half;
   if (shown) shown->visit(canvas, AffineTransform::identity());
+  const Rect whole{0, 0, float(canvas.width()), float(canvas.height())};
   canvas.fillRect(whole, Color4B{0, 0, 0, uint8_t(std::lround(std::clamp(veil, 0.0, 1.0) * 255))});
 }
 
 const Canvas& Director::renderFrame() {
   const Size size = windowSize();
   const int w = std::max(1, int(size.width)), h = std::max(1, int(size.height));
-  if (!frame_ || frame_->width() != w || frame_->height() != h) frame_ = std::make_unique<Canvas>(w, h);
-  drawScene(*frame_);
+  if (!frame_ || frame_->width() != w || frame_->height() != h) {
+    frame_ = std::make_unique<Canvas>(w, h);
+    shown_.reset();
+  }
+  DisplayList next = DisplayList::record(*frame_, [this](Canvas& canvas) { drawContent(canvas); });
+  DamageRegion damage;
+  if (shown_)
+    damage = next.changesSince(*shown_);
+  else
+    damage.add(next.bounds());
+  next.redraw(*frame_, damage);
+  shown_ = std::move(next);
   return *frame_;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/action/action_manager.h"
 #include "engine/base/size.h"
 #include "engine/base/vec2.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/canvas.h"
+#include "engine/scene/display_list.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/update_scheduler.h"
 
@@ -66,9 +68,10 @@ class Director {
   void mainLoop(double dt);
   // Seconds of frames so far (paused frames count too).
   double time() const { return time_; }
-  // Draws the current frame (with the fade, if any) into `canvas`.
+  // Draws the current frame (with the fade, if any) into `canvas`, all of it.
   void drawScene(Canvas& canvas);
-  // Draws the current frame into a window-sized canvas the director keeps, and returns it.
+  // Brings a window-sized canvas the director keeps up to the current frame and returns it. Only where
+  // the frame differs from the one drawn last is drawn again; when nothing changed, nothing is drawn.
   const Canvas& renderFrame();
 
   // Input in design units of the window, routed to the running scene; dropped during a fade.
@@ -90,6 +93,8 @@ class Director {
   void applyPendingSwitch();
   void finishTransition();
   void show(const RefPtr<Scene>& scene);
+  // Draws the frame over what `canvas` holds: the scene showing and the fade's veil.
+  void drawContent(Canvas& canvas);
 
   // Declared first so that they outlive the scenes.
   ActionManager actions_;
@@ -112,6 +117,8 @@ class Director {
   double fadeDuration_ = 0;
   double fadeElapsed_ = 0;
   std::unique_ptr<Canvas> frame_;
+  // What frame_ shows; empty when it shows nothing yet.
+  std::optional<DisplayList> shown_;
 };
 
 }  // namespace stage

@@ -1,6 +1,7 @@
 #include "engine/render/canvas.h"
 
 #include "engine/render/draw_placement.h"
+#include "engine/render/draw_recorder.h"
 #include "engine/render/erase_mask_cache.h"
 #include "engine/render/pixman_helpers.h"
 #include "engine/render/plain_compositor.h"
@@ -43,6 +44,10 @@ void Canvas::drawTexture(const Texture& texture, const AffineTransform& toCanvas
 
 void Canvas::drawTextureRegion(const Texture& texture, const Rect& region, const AffineTransform& toCanvas,
                                const DrawStyle& style) {
+  if (recorder_) {
+    recorder_->recordDraw(texture, region, toCanvas, style);
+    return;
+  }
   if (!target_->image() || !texture.image() || style.opacity == 0 || &texture == target_.get()) return;
   const DrawPlacement placement = DrawPlacement::compute(texture.width(), texture.height(), region, toCanvas,
                                                          height(), texture.contentBox());
@@ -83,6 +88,10 @@ void Canvas::draw(const Texture& texture, const DrawPlacement& placement, const 
 }
 
 void Canvas::fillRect(const Rect& box, Color4B color) {
+  if (recorder_) {
+    recorder_->recordFill(box, color);
+    return;
+  }
   if (!target_->image() || color.a == 0) return;
   const PixelBox area = pixelBoxOf(box, height()).intersect(clipBox());
   if (area.empty()) return;
@@ -92,9 +101,19 @@ void Canvas::fillRect(const Rect& box, Color4B color) {
   target_->touchWithin(area);
 }
 
-void Canvas::pushClip(const Rect& box) { clips_.push_back(pixelBoxOf(box, height()).intersect(clipBox())); }
+void Canvas::pushClip(const Rect& box) {
+  if (recorder_) {
+    recorder_->recordPushClip(box);
+    return;
+  }
+  clips_.push_back(pixelBoxOf(box, height()).intersect(clipBox()));
+}
 
 void Canvas::popClip() {
+  if (recorder_) {
+    recorder_->recordPopClip();
+    return;
+  }
   if (!clips_.empty()) clips_.pop_back();
 }
 

@@ -14,6 +14,7 @@
 namespace stage {
 
 struct DrawPlacement;
+class DrawRecorder;
 
 // What one draw needs besides the picture.
 struct DrawStyle {
@@ -57,6 +58,9 @@ class Canvas {
   // Drops the innermost clip; with none left, does nothing.
   void popClip();
 
+  // While set, draws, fills and clips go to `recorder` instead of the pixels; null draws again.
+  void setRecorder(DrawRecorder* recorder) { recorder_ = recorder; }
+
   // The pixel at design point (x, y), unpremultiplied.
   Color4B pixelAt(int x, int y) const;
   // The pixels themselves; a texture drawn elsewhere shows this canvas's current content.
@@ -73,6 +77,7 @@ class Canvas {
   RefPtr<Texture> target_;
   std::vector<PixelBox> clips_;  // in image pixels, each already intersected with the one below
   std::unique_ptr<Caches> caches_;
+  DrawRecorder* recorder_ = nullptr;
 };
 
 }  // namespace stage

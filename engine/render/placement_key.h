@@ -9,18 +9,18 @@
 
 namespace stage {
 
-// Names one picture content drawn through one linear map at one sub-pixel phase with one tint: draws
-// with equal keys produce the same pixels up to a whole-pixel shift.
+// Names one picture content drawn through one linear map at one sub-pixel phase with one tint and
+// opacity: draws with equal keys produce the same pixels up to a whole-pixel shift.
 struct PlacementKey {
   uint64_t generation = 0;
   PixelBox source;
   uint32_t a = 0, b = 0, c = 0, d = 0;  // the linear part's bit patterns
   uint32_t phaseX = 0, phaseY = 0;
-  uint32_t tint = 0xffffff;
+  uint32_t tint = 0xffffffff;  // opacity, red, green, blue
 
   // The key for drawing `placement` of a picture of generation `generation` at phase (phaseX, phaseY).
   static PlacementKey of(uint64_t generation, const DrawPlacement& placement, float phaseX, float phaseY,
-                         Color3B tint = Color3B::white()) {
+                         Color3B tint = Color3B::white(), uint8_t opacity = 255) {
     const AffineTransform& m = placement.toDest;
     return {generation,
             placement.source,
@@ -30,7 +30,7 @@ struct PlacementKey {
             std::bit_cast<uint32_t>(m.d),
             std::bit_cast<uint32_t>(phaseX),
             std::bit_cast<uint32_t>(phaseY),
-            uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b};
+            uint32_t(opacity) << 24 | uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b};
   }
   bool operator==(const PlacementKey&) const = default;
 };

@@ -31,12 +31,14 @@ PixelBox opaqueInside(pixman_image_t* image) {
 
 const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source,
                                                              const DrawPlacement& placement, Color3B tint,
-                                                             int& shiftX, int& shiftY) {
+                                                             uint8_t opacity, int& shiftX, int& shiftY) {
   const float wholeX = std::floor(placement.toDest.tx), wholeY = std::floor(placement.toDest.ty);
   shiftX = int(wholeX);
   shiftY = int(wholeY);
-  const PlacementKey key = PlacementKey::of(source.generation(), placement, placement.toDest.tx - wholeX,
-                                            placement.toDest.ty - wholeY, tint);
+  // Keyed by the whole translation: the same picture moved by whole pixels samples at positions rounded
+  // apart, so its copy would differ from a direct draw there by a unit here and there.
+  const PlacementKey key = PlacementKey::of(source.generation(), placement, placement.toDest.tx,
+                                            placement.toDest.ty, tint, opacity);
   if (const Copy* copy = copies_.find(key)) return copy;
   const PixelBox box = placement.destBox.shifted(-shiftX, -shiftY);
   if (size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
@@ -49,13 +51,24 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
   }
   sighting = {};
 
+  const bool byPixman = tint == Color3B::white() && placement.toDest.b == 0 && placement.toDest.c == 0;
+  if (byPixman && opacity != 255) return nullptr;  // pixman fades in one step that a copy cannot repeat
   const QuadSpans spans(placement, placement.destBox);
   if (spans.area().empty()) return nullptr;
   PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width(), box.height(), nullptr, 0));
   if (!image) return nullptr;
-  // Resampled with the draw's own transform, so the copy holds exactly the pixels a direct draw computes.
-  SpanBlitter::draw(image.get(), SourcePixels::of(source, placement.source), spans, placement.destBox.x0,
-                    placement.destBox.y0, SpanOp::Copy, tint, 255);
+  // Resampled the way a direct draw resamples (pixman for untinted scaling without rotation, the span
+  // blitter otherwise) with its transform, tint and opacity, so the copy holds exactly the pixels a
+  // direct draw blends: the first draw and its repeats give the same frame.
+  if (byPixman) {
+    PixmanImage view = viewOf(source, placement.source);
+    setInverseTransform(view.get(), placement.toDest);
+    pixman_image_composite32(PIXMAN_OP_SRC, view.get(), nullptr, image.get(), placement.destBox.x0,
+                             placement.destBox.y0, 0, 0, 0, 0, box.width(), box.height());
+  } else {
+    SpanBlitter::draw(image.get(), SourcePixels::of(source, placement.source), spans, placement.destBox.x0,
+                      placement.destBox.y0, SpanOp::Copy, tint, opacity);
+  }
   const size_t bytes = size_t(box.width()) * box.height() * 4;
   const PixelBox opaque = opaqueInside(image.get()).shifted(box.x0, box.y0);
   return &copies_.put(key, Copy{std::move(image), box, opaque}, bytes);
@@ -64,19 +77,18 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
 bool TransformedCopyCache::draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement,
                                 Color3B tint, const PixelBox& clip, uint8_t opacity, pixman_op_t op) {
   int shiftX = 0, shiftY = 0;
-  const Copy* copy = find(source, placement, tint, shiftX, shiftY);
+  const Copy* copy = find(source, placement, tint, opacity, shiftX, shiftY);
   if (!copy) return false;
   const PixelBox box = copy->box.shifted(shiftX, shiftY).intersect(clip);
   if (box.empty()) return true;
-  PixmanImage mask = opacityMask(opacity);
   auto composite = [&](pixman_op_t how, const PixelBox& part) {
     if (part.empty()) return;
     const int srcX = part.x0 - shiftX - copy->box.x0, srcY = part.y0 - shiftY - copy->box.y0;
-    pixman_image_composite32(how, copy->image.get(), mask.get(), dest, srcX, srcY, 0, 0, part.x0, part.y0,
+    pixman_image_composite32(how, copy->image.get(), nullptr, dest, srcX, srcY, 0, 0, part.x0, part.y0,
                              part.width(), part.height());
   };
   const PixelBox opaque = copy->opaque.shifted(shiftX, shiftY).intersect(box);
-  if (op != PIXMAN_OP_OVER || opacity != 255 || opaque.empty()) {
+  if (op != PIXMAN_OP_OVER || opaque.empty()) {
     composite(op, box);
     return true;
   }

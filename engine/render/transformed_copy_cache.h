@@ -28,8 +28,8 @@ class TransformedCopyCache {
   // The copy for drawing `source` as `placement` says; null unless the same draw was also made shortly
   // before (a draw that does not repeat soon, like a sprite on its way, is not worth a copy) and for
   // draws too large to keep.
-  const Copy* find(const Texture& source, const DrawPlacement& placement, Color3B tint, int& shiftX,
-                   int& shiftY);
+  const Copy* find(const Texture& source, const DrawPlacement& placement, Color3B tint, uint8_t opacity,
+                   int& shiftX, int& shiftY);
 
   static constexpr size_t kBudgetBytes = 64u << 20;
   static constexpr size_t kMaxCopyPixels = 2048 * 2048;

@@ -29,7 +29,7 @@ stage::RefPtr<stage::Scene> StandInActivity::createScene(int32_t level) {
 }
 
 StandInActivity::StandInActivity(int32_t level) {
-  createSprite(this, "LevelBg.png", {512, 384})->setScale(bgS, 1);
+  createBackdrop(this, "LevelBg.png");
   auto number = stage::Label::create(std::to_string(level), "arial.ttf", 100);
   number->setPosition(kNumberPlace);
   addChild(number);

@@ -28,12 +28,30 @@ stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, sta
   return createSprite(parent, picture, position, 0);
 }
 
+stage::Sprite* createSprite(stage::Node* parent, const Placement& placement) {
+  return createSprite(parent, placement.picture, placement.position);
+}
+
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position,
                             int32_t z) {
   auto sprite = stage::Sprite::create(picture);
   parent->addChild(sprite, z);
   sprite->setPosition(position);
   return sprite.get();
+}
+
+stage::Sprite* createBackdrop(stage::Node* parent, const std::string& picture) {
+  stage::Sprite* backdrop = createSprite(parent, picture, kWindowCentre);
+  backdrop->setScale(bgS, 1);
+  return backdrop;
+}
+
+int toolAt(std::span<stage::Sprite* const> tools, stage::Vec2 point, uint8_t opacity) {
+  for (size_t i = 0; i < tools.size(); ++i) {
+    const stage::Sprite* tool = tools[i];
+    if (holds(tool, point) && tool->opacity() == opacity && tool->isVisible()) return int(i);
+  }
+  return -1;
 }
 
 stage::Node* screenLayer(stage::Node* node) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,8 @@ inline constexpr std::array<const char*, 11> kPraiseSounds = {
 inline constexpr std::array<const char*, 4> kSparkleSounds = {"Sparkle 1.mp3", "Sparkle 2.mp3",
                                                               "Sparkle 3.mp3", "Sparkle 4.mp3"};
 
+// The centre of the design area, where a full-window picture stands.
+inline constexpr stage::Vec2 kWindowCentre{512, 384};
 // Where a sprite that exists but is not in use waits, far off screen (tools out of the hand, brush
 // boxes, the hint hand).
 inline constexpr stage::Vec2 kParked{999999, 999999};
@@ -54,8 +57,24 @@ inline bool holds(const stage::Node* node, stage::Vec2 point) {
   return node->boundingBox().containsPoint(point);
 }
 
+// A picture and where it stands: one row of a screen's layout table.
+struct Placement {
+  const char* picture;
+  stage::Vec2 position;
+};
+
+// Adds a picture that fills the window, at z-order 0: at the window's centre, stretched across to the
+// window's width; the parent owns it.
+stage::Sprite* createBackdrop(stage::Node* parent, const std::string& picture);
+
+// The first of `tools` that is shown, stands at `opacity` (the one that marks it ready to take) and
+// whose box holds `point`, or -1.
+int toolAt(std::span<stage::Sprite* const> tools, stage::Vec2 point, uint8_t opacity);
+
 // Adds a sprite of the named picture to `parent` at z-order 0 and places it; the parent owns it.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position);
+// The same for one row of a layout table.
+stage::Sprite* createSprite(stage::Node* parent, const Placement& placement);
 // The same at a given z-order.
 stage::Sprite* createSprite(stage::Node* parent, const std::string& picture, stage::Vec2 position, int32_t z);
 

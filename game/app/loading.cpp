@@ -22,10 +22,8 @@ constexpr int kStarsZ = 100;
 stage::RefPtr<stage::Scene> Loading::createScene() { return sceneWith<Loading>(); }
 
 Loading::Loading() {
-  createSprite(this, "LevelBg.png", {512, 384})->setScale(bgS, 1);
-  auto* dimmer = createSprite(this, "DarkBlack.png", {512, 384});
-  dimmer->setScale(bgS, 1);
-  dimmer->setOpacity(kDimmerOpacity);
+  createBackdrop(this, "LevelBg.png");
+  createBackdrop(this, "DarkBlack.png")->setOpacity(kDimmerOpacity);
   addCaption();
   Brightwave::showRectangleBanner(rectangleBannerPostion(1));
   runAction(stage::sequence({stage::wait(kShowFor), stage::callback([this] { leave(); })}));

@@ -12,7 +12,6 @@
 namespace game {
 namespace {
 
-constexpr stage::Vec2 kWindowCentre{512, 384};
 // Looks the same as 255 and marks a visit whose completion has started.
 constexpr uint8_t kLatched = 254;
 constexpr double kCompletionDelay = 1;
@@ -50,8 +49,7 @@ void ItemPicker::createFrame(const char* backgroundPicture) {
     stage::Sprite* more = overlay_->moreButton();
     more->setPosition({level->position().x - kMoreLeftOfLevel, more->position().y});
   }
-  background_ = createSprite(layer_, backgroundPicture, kWindowCentre);
-  background_->setScale(bgS, 1);
+  background_ = createBackdrop(layer_, backgroundPicture);
 }
 
 stage::RefPtr<stage::Button> ItemPicker::makeButton(

@@ -24,7 +24,6 @@ constexpr PopupButton kButtons[] = {
 };
 
 constexpr int kContentZ = 10;
-constexpr stage::Vec2 kCentre{512, 384};
 constexpr stage::Vec2 kTextAt{512, 170};
 constexpr double kLeaveFade = 1;
 
@@ -37,7 +36,7 @@ AlertPopup::AlertPopup() {
   // An enabled button with no callback: it takes every touch that lands on it, so nothing under the
   // popup answers.
   auto shadow = stage::Button::create("ex_popup_bg_shadow.png");
-  shadow->setPosition(kCentre);
+  shadow->setPosition(kWindowCentre);
   shadow->setScale(bgS, 1);
   addChild(shadow, kContentZ);
   createSprite(this, "ExitText.png", kTextAt, kContentZ);

@@ -13,18 +13,13 @@
 namespace game {
 namespace {
 
-struct Placement {
-  const char* picture;
-  stage::Vec2 position;
-};
-
 // Level n opens the activity whose scene code is n.
 constexpr Placement kLevels[LevelScreen::kLevelCount] = {
     {"Level1.png", {212, 484}}, {"Level2.png", {212, 305}}, {"Level3.png", {212, 128}},
     {"Level4.png", {526, 307}}, {"Level5.png", {526, 131}}, {"Level6.png", {846, 484}},
     {"Level7.png", {844, 305}}, {"Level8.png", {844, 128}},
 };
-constexpr Placement kBackground{"LevelBg.png", {512, 384}};
+constexpr const char* kBackground = "LevelBg.png";
 constexpr Placement kSun{"LevelSun.png", {531, 684}};
 constexpr Placement kHouse{"LevelHouse.png", {530, 350}};
 constexpr const char* kCloud = "LevelCloud.png";
@@ -57,7 +52,7 @@ LevelScreen::LevelScreen() {
   addCornerButtons();
   addScenery();
   addLevels();
-  createSprite(this, kHouse.picture, kHouse.position);
+  createSprite(this, kHouse);
   listen();
   setScale(iSx, iSy);
 }
@@ -70,7 +65,7 @@ void LevelScreen::addCornerButtons() {
 }
 
 void LevelScreen::addScenery() {
-  createSprite(this, kBackground.picture, kBackground.position)->setScaleX(bgS);
+  createBackdrop(this, kBackground);
 
   const stage::Vec2 cloudStart{kCloudStartX + iDiffX, kCloudY};
   const stage::Vec2 cloudEnd{kCloudEndX - iDiffX, kCloudY};
@@ -82,7 +77,7 @@ void LevelScreen::addScenery() {
       ->runAction(stage::sequence(
           {stage::wait(kSecondCloudDelay), stage::repeat(crossing(), kSecondCloudCrossings)}));
 
-  createSprite(this, kSun.picture, kSun.position)
+  createSprite(this, kSun)
       ->runAction(stage::repeatForever(
           stage::sequence({stage::wait(kSunRest), stage::rotateBy(kSunSwing, kSunAngle),
                            stage::rotateBy(kSunSwing, -kSunAngle), stage::rotateBy(kSunSwing, -kSunAngle),
@@ -90,8 +85,7 @@ void LevelScreen::addScenery() {
 }
 
 void LevelScreen::addLevels() {
-  for (int i = 0; i < kLevelCount; ++i)
-    levels_[i] = createSprite(this, kLevels[i].picture, kLevels[i].position);
+  for (int i = 0; i < kLevelCount; ++i) levels_[i] = createSprite(this, kLevels[i]);
 }
 
 void LevelScreen::listen() {

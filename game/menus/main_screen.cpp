@@ -16,7 +16,6 @@ namespace game {
 namespace {
 
 constexpr const char* kMusic = "MAIN SCREEN.mp3";
-constexpr stage::Vec2 kCentre{512, 384};
 constexpr stage::Vec2 kGirlAt{212, 324};
 constexpr stage::Vec2 kClosedEyesAt{177, 483};
 constexpr stage::Vec2 kTitleAt{618, 523};
@@ -73,8 +72,8 @@ void MainScreen::startMusic() {
 }
 
 void MainScreen::addBackground() {
-  createSprite(this, "MainBg.png", kCentre)->setScale(bgS, 1);
-  createSprite(this, "MainBgStar.png", kCentre);
+  createBackdrop(this, "MainBg.png");
+  createSprite(this, "MainBgStar.png", kWindowCentre);
 }
 
 void MainScreen::addGirl() {

@@ -18,13 +18,7 @@ namespace {
 
 using stage::Vec2;
 
-struct Placement {
-  const char* picture;
-  Vec2 position;
-};
-
-constexpr Vec2 kWindowCentre{512, 384};
-constexpr Placement kBackground{"FSBg.png", kWindowCentre};
+constexpr const char* kBackground = "FSBg.png";
 constexpr Placement kEyeWhite{"FSeyeWhite.png", {511, 262}};
 constexpr Placement kEyeBall{"FSeyeBall.png", {505, 261}};
 constexpr Placement kFace{"FSbody.png", {518, 333}};
@@ -151,8 +145,7 @@ stage::RefPtr<stage::Scene> FaceSpa::createScene() { return sceneWith<FaceSpa>()
 
 FaceSpa::FaceSpa() {
   overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
-  background_ = createSprite(this, kBackground.picture, kBackground.position);
-  background_->setScale(bgS, 1);
+  background_ = createBackdrop(this, kBackground);
   createBody();
   createTools();
   createProgressBar();
@@ -161,11 +154,11 @@ FaceSpa::FaceSpa() {
 }
 
 void FaceSpa::createBody() {
-  eyeWhite_ = createSprite(this, kEyeWhite.picture, kEyeWhite.position);
-  eyeBall_ = createSprite(this, kEyeBall.picture, kEyeBall.position);
-  face_ = createSprite(this, kFace.picture, kFace.position);
-  for (int i = 0; i < kBrowCount; ++i) brows_[i] = createSprite(this, kBrows[i].picture, kBrows[i].position);
-  mask_ = createSprite(this, kMask.picture, kMask.position);
+  eyeWhite_ = createSprite(this, kEyeWhite);
+  eyeBall_ = createSprite(this, kEyeBall);
+  face_ = createSprite(this, kFace);
+  for (int i = 0; i < kBrowCount; ++i) brows_[i] = createSprite(this, kBrows[i]);
+  mask_ = createSprite(this, kMask);
   mask_->setVisible(false);
   brush_.emplace(kFaceBrush, *this, rubbing_);
   brush_->onStrike([this] { addToBar(kCheckpointShare); });
@@ -213,7 +206,7 @@ void FaceSpa::createTools() {
 }
 
 void FaceSpa::createProgressBar() {
-  progressFrame_ = createSprite(this, kProgressFrame.picture, kProgressFrame.position);
+  progressFrame_ = createSprite(this, kProgressFrame);
   progressFrame_->setVisible(false);
   createSprite(progressFrame_, "FSPBFrame2.png", kBarPlace);
   auto bar = stage::ProgressBar::create(stage::Sprite::create("FSPBFrame3.png"));
@@ -250,8 +243,8 @@ bool FaceSpa::touchBegan(const stage::Touch& touch) {
   const Vec2 point = convertToNodeSpace(touch.location);
   brush_->beginStroke(point);
   if (popupOpen()) return true;
-  const int32_t tool = toolAt(point);
-  if (tool == kNoTool) return true;
+  const int32_t tool = toolAt(tools_, point, kTurn);
+  if (tool < 0) return true;
   tapSound();
   tool_ = tool;
   if (!progressFrame_->isVisible()) {
@@ -260,14 +253,6 @@ bool FaceSpa::touchBegan(const stage::Touch& touch) {
   }
   takeTool(tool, point);
   return true;
-}
-
-int32_t FaceSpa::toolAt(Vec2 point) const {
-  for (int32_t i = 0; i < kToolCount; ++i) {
-    const stage::Sprite* tool = tools_[i];
-    if (tool->boundingBox().containsPoint(point) && tool->opacity() == kTurn && tool->isVisible()) return i;
-  }
-  return kNoTool;
 }
 
 void FaceSpa::takeTool(int32_t tool, Vec2 point) {

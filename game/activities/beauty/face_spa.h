@@ -48,8 +48,6 @@ class FaceSpa : public stage::Layer {
   void touchMoved(const stage::Touch& touch);
   void touchEnded(const stage::Touch& touch);
   bool popupOpen() const { return getChildByTag(kModalTag) != nullptr; }
-  // The tool whose turn it is, if the point lies on it; kNoTool otherwise.
-  int32_t toolAt(stage::Vec2 point) const;
   void takeTool(int32_t tool, stage::Vec2 point);
   void startShower();
 

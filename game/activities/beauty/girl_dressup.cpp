@@ -56,10 +56,6 @@ const PickerInstance kDressup{
     .sparkles = kSparkles,
 };
 
-struct Placement {
-  const char* picture;
-  stage::Vec2 position;
-};
 // The wardrobe's parts, x moved by iDiffX.
 constexpr Placement kCabinet{"DVcabinet.png", {760, 373}};
 constexpr Placement kShelves{"DVcabinetStand.png", {827, 331}};
@@ -122,7 +118,7 @@ void GirlDressup::createWardrobe() {
 void GirlDressup::createBody() {
   auto body = stage::Layer::create();
   addChild(body);
-  createSprite(body.get(), kFigure.picture, kFigure.position);
+  createSprite(body.get(), kFigure);
   for (const Outfit& clothes : kClothes)
     picker_.addBody(body.get(), clothes.category, clothes.item, clothes.position);
   createHead(body.get());

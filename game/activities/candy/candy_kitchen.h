@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/base/vec2.h"
 #include "engine/scene/node.h"
@@ -79,6 +80,7 @@ class CandyKitchen {
 
   stage::Sprite* operator[](Part part) const { return parts_[part]; }
   stage::Sprite* tool(int32_t number) const { return tools_[size_t(number)]; }
+  std::span<stage::Sprite* const> tools() const { return tools_; }
   stage::Sprite* copy(int32_t number) const { return copies_[size_t(number)]; }
   stage::Vec2 home(int32_t number) const { return homes_[size_t(number)]; }
   stage::ProgressBar* progressBar() const { return progressBar_; }

@@ -196,17 +196,13 @@ bool CandyMaking::knobTapped(Vec2 world) const {
 void CandyMaking::pickTool(Vec2 point) {
   // A finger that came back to a tool still carried (the exit popup took its release) carries it on.
   if (selectedTool_ != kNoTool) return;
-  for (int32_t number = 0; number < K::kToolCount; ++number) {
-    stage::Sprite* tool = kitchen_.tool(number);
-    if (!tool->boundingBox().containsPoint(point) || tool->opacity() != kFresh || !tool->isVisible())
-      continue;
-    overlay_->hideHint();
-    tapSound();
-    selectedTool_ = number;
-    tool->setVisible(false);
-    kitchen_.copy(number)->setPosition(point + kPickLift);
-    return;
-  }
+  const int32_t number = toolAt(kitchen_.tools(), point, kFresh);
+  if (number < 0) return;
+  overlay_->hideHint();
+  tapSound();
+  selectedTool_ = number;
+  kitchen_.tool(number)->setVisible(false);
+  kitchen_.copy(number)->setPosition(point + kPickLift);
 }
 
 void CandyMaking::touchMoved(const stage::Touch& touch) {

@@ -19,7 +19,6 @@ constexpr int kDraggedCandyZ = 5;
 // Looks the same as 255 and marks a candy that is being eaten.
 constexpr uint8_t kBeingEaten = 254;
 
-constexpr stage::Vec2 kCentre{512, 384};
 // Everything that comes into the shop waits this far to the right of its place.
 constexpr stage::Vec2 kShopWidth{1024, 0};
 constexpr stage::Vec2 kCustomerStart{1572, 426};
@@ -110,10 +109,10 @@ EatingView::EatingView() {
 }
 
 void EatingView::addShop() {
-  createSprite(this, "CSbg.png", kCentre)->setScale(bgS, 1);
+  createBackdrop(this, "CSbg.png");
   customer_ = createSprite(this, "CSchar1.png", kCustomerStart);
   customer_->setScale(kCustomerScale);
-  createSprite(this, "CSbgUp.png", kCentre)->setScale(bgS, 1);
+  createBackdrop(this, "CSbgUp.png");
   addMenuBoard();
   tray_ = createSprite(this, "CStray.png", kTrayPlace + kShopWidth);
   for (int i = 0; i < kCandies; ++i)

@@ -1,12 +1,12 @@
 #include "game/activities/truck/truck_cleaning.h"
 
 #include "engine/action/actions.h"
-#include "engine/platform/engine.h"
 #include "engine/scene/particle_emitter.h"
 #include "game/activities/truck/truck_popup.h"
 #include "game/activities/truck/truck_tools.h"
 #include "game/app/globals.h"
 #include "game/app/helpers.h"
+#include "game/app/touch_routing.h"
 #include "game/mechanics/completion_burst.h"
 #include "game/mechanics/finale.h"
 #include "game/mechanics/touch_stop.h"
@@ -17,13 +17,7 @@ namespace {
 using namespace truck;
 using stage::Vec2;
 
-struct Placement {
-  const char* picture;
-  Vec2 position;
-};
-
-constexpr Vec2 kCentre{512, 384};
-constexpr Placement kBackground{"TCbg.png", kCentre};
+constexpr const char* kBackground = "TCbg.png";
 constexpr Placement kTruck{"TCtruck.png", {623, 346}};
 
 // A spot the cloth wipes: its dirty and clean pictures and the two ends of the wiping path.
@@ -110,48 +104,38 @@ constexpr double kCompletionDelay = 2;
 
 }  // namespace
 
-stage::RefPtr<stage::Scene> TruckCleaning::createScene() {
-  auto scene = stage::Scene::create();
-  scene->addChild(stage::makeRef<TruckCleaning>());
-  return scene;
-}
+stage::RefPtr<stage::Scene> TruckCleaning::createScene() { return sceneWith<TruckCleaning>(); }
 
 TruckCleaning::TruckCleaning() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ, kOverlayTag);
+  overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
   addTruck();
   brush_.emplace(kDustRubbing, *this, rubbing_);
   addPanel();
   visitAll();
   setScale(iSx, iSy);
-  listen();
+  touches_ = listenToFinger(this, &TruckCleaning::touchBegan, &TruckCleaning::touchMoved,
+                            &TruckCleaning::touchEnded);
 }
 
 void TruckCleaning::addTruck() {
-  auto background = stage::Sprite::create(kBackground.picture);
-  addChild(background);
-  background->setPosition(kBackground.position);
-  background->setScale(bgS, 1);
-  truck_ = createSprite(this, kTruck.picture, kTruck.position);
-  for (int i = kWipeSpotCount - 1; i >= 0; --i)
-    wipeSpots_[i] = createSprite(this, kWipeSpots[i].dirty.picture, kWipeSpots[i].dirty.position);
+  createBackdrop(this, kBackground);
+  truck_ = createSprite(this, kTruck);
+  for (int i = kWipeSpotCount - 1; i >= 0; --i) wipeSpots_[i] = createSprite(this, kWipeSpots[i].dirty);
   for (int i = kWipeSpotCount - 1; i >= 0; --i) {
-    wipedSpots_[i] = createSprite(this, kWipeSpots[i].clean.picture, kWipeSpots[i].clean.position);
+    wipedSpots_[i] = createSprite(this, kWipeSpots[i].clean);
     wipedSpots_[i]->setVisible(false);
   }
-  mendedPart3_ = createSprite(this, kMendedPart3.picture, kMendedPart3.position);
-  mendedPart4_ = createSprite(this, kMendedPart4.picture, kMendedPart4.position);
+  mendedPart3_ = createSprite(this, kMendedPart3);
+  mendedPart4_ = createSprite(this, kMendedPart4);
   mendedPart3_->setVisible(false);
   mendedPart4_->setVisible(false);
-  damagedPart3_ = createSprite(this, kDamagedPart3.picture, kDamagedPart3.position);
-  for (int i = 0; i < kHammerTargetCount; ++i)
-    hammerTargets_[i] = createSprite(this, kHammerTargets[i].picture, kHammerTargets[i].position);
-  dust_ = createSprite(this, kDust.picture, kDust.position);
+  damagedPart3_ = createSprite(this, kDamagedPart3);
+  for (int i = 0; i < kHammerTargetCount; ++i) hammerTargets_[i] = createSprite(this, kHammerTargets[i]);
+  dust_ = createSprite(this, kDust);
 }
 
 void TruckCleaning::addPanel() {
-  panel_ = createSprite(this, kPanel.picture, kPanel.position);
+  panel_ = createSprite(this, kPanel);
   for (int i = 0; i < kToolCount; ++i) {
     panelTools_[i] = createSprite(this, kTools[i].picture, kTools[i].place);
     panelTools_[i]->setScale(kTools[i].panelScale);
@@ -183,14 +167,6 @@ void TruckCleaning::visitAll() {
   dust_->setVisible(false);
 }
 
-void TruckCleaning::listen() {
-  touches_ = stage::TouchListener::create();
-  touches_->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };
-  touches_->onMoved = [this](const stage::Touch& touch) { touchMoved(touch); };
-  touches_->onEnded = [this](const stage::Touch& touch) { touchEnded(touch); };
-  stage::currentEngine().director().eventDispatcher().addTouchListener(touches_, this);
-}
-
 bool TruckCleaning::touchBegan(const stage::Touch& touch) {
   const Vec2 point = convertToNodeSpace(touch.location);
   brush_->beginStroke(point);
@@ -199,7 +175,7 @@ bool TruckCleaning::touchBegan(const stage::Touch& touch) {
     if (kPopupSpot.containsPoint(point)) openRepair();
     return true;
   }
-  const int tool = toolAt(panelTools_, point);
+  const int tool = toolAt(panelTools_, point, kActive);
   if (tool >= 0) takeTool(tool, point);
   return true;
 }
@@ -371,9 +347,7 @@ void TruckCleaning::touchEnded(const stage::Touch&) {
   rubbing_.stop();
   touchStop(*this, *touches_, kTouchRest);
   const int32_t tool = std::exchange(tool_, kNoTool);
-  inHand_[tool]->runAction(
-      stage::sequence({stage::moveTo(kReturnTime, homes_[tool]), stage::place(kParked),
-                       stage::callback([this, tool] { panelTools_[tool]->setVisible(true); })}));
+  sendHome(inHand_[tool], homes_[tool], panelTools_[tool]);
 }
 
 void TruckCleaning::viewComplete() {

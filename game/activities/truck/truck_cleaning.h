@@ -40,7 +40,6 @@ class TruckCleaning : public stage::Layer {
   void addTruck();
   void addPanel();
   void visitAll();
-  void listen();
 
   bool touchBegan(const stage::Touch& touch);
   void touchMoved(const stage::Touch& touch);

@@ -4,11 +4,10 @@
 #include <utility>
 
 #include "engine/action/actions.h"
-#include "engine/platform/engine.h"
 #include "game/activities/truck/truck_cleaning.h"
 #include "game/activities/truck/truck_tools.h"
-#include "game/app/globals.h"
 #include "game/app/helpers.h"
+#include "game/app/touch_routing.h"
 #include "game/mechanics/completion_burst.h"
 #include "game/mechanics/touch_stop.h"
 
@@ -18,7 +17,6 @@ namespace {
 using namespace truck;
 using stage::Vec2;
 
-constexpr Vec2 kCentre{512, 384};
 constexpr uint8_t kDimmerOpacity = 100;
 constexpr Vec2 kCloseUpAt{526, 350};
 constexpr Vec2 kScratchesAt{626, 239};
@@ -70,14 +68,8 @@ constexpr double kExitPopupRecheck = 0.1;
 stage::RefPtr<TruckPopup> TruckPopup::create() { return stage::makeRef<TruckPopup>(); }
 
 TruckPopup::TruckPopup() {
-  auto overlay = CommonClass::create();
-  overlay_ = overlay.get();
-  addChild(overlay, kOverlayZ, kOverlayTag);
-  auto dimmer = stage::Sprite::create("DarkBlack.png");
-  addChild(dimmer);
-  dimmer->setPosition(kCentre);
-  dimmer->setScale(bgS, 1);
-  dimmer->setOpacity(kDimmerOpacity);
+  overlay_ = CommonClass::addTo(*this, kTaggedOverlay);
+  createBackdrop(this, "DarkBlack.png")->setOpacity(kDimmerOpacity);
   closeUp_ = createSprite(this, "TCPpopup.png", kCloseUpAt);
   lightScratches_ = createSprite(this, "TCPscrech5.png", kScratchesAt);
   lightScratches_->setVisible(false);
@@ -86,7 +78,7 @@ TruckPopup::TruckPopup() {
   cover_->setVisible(false);
   brush_.emplace(kScratchRubbing, *this, rubbing_);
   addTools();
-  listen();
+  touches_ = listenToFinger(this, &TruckPopup::touchBegan, &TruckPopup::touchMoved, &TruckPopup::touchEnded);
 }
 
 void TruckPopup::addTools() {
@@ -100,14 +92,6 @@ void TruckPopup::addTools() {
     brush_->setToolSprite(i, inHand_[i], homes_[i]);
   }
   brush_->onToolHome([this](int32_t tool) { toolHome(tool); });
-}
-
-void TruckPopup::listen() {
-  touches_ = stage::TouchListener::create();
-  touches_->onBegan = [this](const stage::Touch& touch) { return touchBegan(touch); };
-  touches_->onMoved = [this](const stage::Touch& touch) { touchMoved(touch); };
-  touches_->onEnded = [this](const stage::Touch& touch) { touchEnded(touch); };
-  stage::currentEngine().director().eventDispatcher().addTouchListener(touches_, this);
 }
 
 void TruckPopup::visitAll() {
@@ -126,7 +110,7 @@ bool TruckPopup::touchBegan(const stage::Touch& touch) {
   const Vec2 point = convertToNodeSpace(touch.location);
   brush_->beginStroke(point);
   if (overlay_->exitPopupOpen()) return true;
-  const int tool = toolAt(panelTools_, point);
+  const int tool = toolAt(panelTools_, point, kActive);
   if (tool < 0) return true;
   tapSound();
   tool_ = tool;

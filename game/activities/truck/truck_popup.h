@@ -30,7 +30,6 @@ class TruckPopup : public stage::Layer {
 
  private:
   void addTools();
-  void listen();
   bool touchBegan(const stage::Touch& touch);
   void touchMoved(const stage::Touch& touch);
   void touchEnded(const stage::Touch& touch);

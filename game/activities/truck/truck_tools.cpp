@@ -5,15 +5,6 @@
 
 namespace game::truck {
 
-int toolAt(std::span<stage::Sprite* const> tools, stage::Vec2 point) {
-  for (size_t i = 0; i < tools.size(); ++i) {
-    const stage::Sprite* tool = tools[i];
-    if (tool->boundingBox().containsPoint(point) && tool->opacity() == kActive && tool->isVisible())
-      return int(i);
-  }
-  return -1;
-}
-
 int firstToDo(std::span<stage::Sprite* const> targets) {
   for (size_t i = 0; i < targets.size(); ++i) {
     if (targets[i]->opacity() == kActive) return int(i);

@@ -8,7 +8,7 @@
 #include "engine/scene/sprite.h"
 
 // What the truck and its repair popup share about their tools: the panel's slide, the timings of
-// letting go, and how a touch finds a tool or a target.
+// letting go, and how a touch finds a target.
 namespace game::truck {
 
 // Panel tools slide this far onto the screen and back, in this long; the first one after a short rest.
@@ -21,12 +21,7 @@ inline constexpr double kTouchRest = 0.25;
 // A tool or target at this opacity is still to use; a finished one is set to kDone (it looks the same).
 inline constexpr uint8_t kActive = 255;
 inline constexpr uint8_t kDone = 254;
-// Where each of them adds its overlay.
-inline constexpr int kOverlayZ = 100;
-inline constexpr int kOverlayTag = 555;
 
-// The first shown panel tool still to use whose box holds `point`, or -1.
-int toolAt(std::span<stage::Sprite* const> tools, stage::Vec2 point);
 // The first of `targets` still to do, or -1.
 int firstToDo(std::span<stage::Sprite* const> targets);
 // The first target still to do whose box meets `box`, or -1.

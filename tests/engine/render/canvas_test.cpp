@@ -230,8 +230,12 @@ TEST(CanvasClip, ErasingStopsAtTheClipAndTheCanvasEdge) {
         const bool deepInside =
             Rect{box.minX() + 3, box.minY() + 3, box.size.width - 6, box.size.height - 6}.containsPoint(
                 centre);
-        if (x >= 10 || !reach.containsPoint(centre)) ASSERT_EQ(canvas.pixelAt(x, y), kBlue) << x << "," << y;
-        if (x < 10 && deepInside && stamp.b == 0) ASSERT_EQ(canvas.pixelAt(x, y).a, 0) << x << "," << y;
+        if (x >= 10 || !reach.containsPoint(centre)) {
+          ASSERT_EQ(canvas.pixelAt(x, y), kBlue) << x << "," << y;
+        }
+        if (x < 10 && deepInside && stamp.b == 0) {
+          ASSERT_EQ(canvas.pixelAt(x, y).a, 0) << x << "," << y;
+        }
       }
     }
   }
