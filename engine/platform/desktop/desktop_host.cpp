@@ -102,12 +102,12 @@ bool DesktopHost::runFrame(double now) {
   const double dt = clock_.step(now);
   director().mainLoop(dt);
   stats_.addFrame(dt);
-  if (!background_) present();
+  if (!inBackground()) present();
   return !director().isEnded();
 }
 
 double DesktopHost::waitAfterFrame(double now) {
-  if (background_) return kBackgroundWait;
+  if (inBackground()) return kBackgroundWait;
   const double end = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
   return clock_.waitAfterFrame(now, end, director().frameInterval());
 }
@@ -133,7 +133,7 @@ void DesktopHost::handle(const SDL_Event& event) {
       enterForeground();
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button != SDL_BUTTON_LEFT || fingerDown_ || background_) break;
+      if (event.button.button != SDL_BUTTON_LEFT || fingerDown_ || inBackground()) break;
       fingerDown_ = true;
       director().touchBegan(0, toDesign(event.button.x, event.button.y));
       break;
@@ -146,7 +146,7 @@ void DesktopHost::handle(const SDL_Event& event) {
       director().touchEnded(0, toDesign(event.button.x, event.button.y));
       break;
     case SDL_KEYUP:
-      if (!background_)
+      if (!inBackground())
         director().keyReleased(isBackKey(event.key.keysym.sym) ? KeyCode::Back : KeyCode::Other);
       break;
     default:
@@ -176,19 +176,12 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
 }
 
 void DesktopHost::enterBackground() {
-  if (background_) return;
-  // A finger still down ends where it is: buttons are cancelled, other listeners get an end.
-  director().interruptTouch();
-  fingerDown_ = false;
-  background_ = true;
-  if (app_) app_->applicationDidEnterBackground();
+  if (foreground_.enterBackground(director(), app_)) fingerDown_ = false;
 }
 
 void DesktopHost::enterForeground() {
-  if (!background_) return;
-  background_ = false;
-  clock_.restart();
-  if (app_) app_->applicationWillEnterForeground();
+  // The time away is no step of the game.
+  if (foreground_.enterForeground(app_)) clock_.restart();
 }
 
 void DesktopHost::present() {

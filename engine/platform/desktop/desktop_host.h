@@ -7,6 +7,7 @@
 #include "engine/platform/desktop/frame_clock.h"
 #include "engine/platform/desktop/stats_overlay.h"
 #include "engine/platform/engine.h"
+#include "engine/platform/foreground_state.h"
 #include "engine/platform/host.h"
 #include "engine/platform/log/log_ad_bridge.h"
 
@@ -57,7 +58,7 @@ class DesktopHost final : public Host {
   double waitAfterFrame(double now);
 
   // True between losing the focus (or minimizing) and getting it back.
-  bool inBackground() const { return background_; }
+  bool inBackground() const { return foreground_.inBackground(); }
   // A point in window pixels (origin top-left) in design units of the window (origin bottom-left).
   Vec2 toDesign(int x, int y) const;
   // The window and its renderer, null until createSurface() succeeds.
@@ -84,7 +85,7 @@ class DesktopHost final : public Host {
   FrameClock clock_;
   StatsOverlay stats_;
   bool fingerDown_ = false;
-  bool background_ = false;
+  ForegroundState foreground_;
   bool quit_ = false;
 };
 

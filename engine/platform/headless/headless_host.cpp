@@ -36,15 +36,15 @@ void HeadlessHost::advance(double seconds, double dt) {
 }
 
 void HeadlessHost::touchDown(Vec2 location) {
-  if (!background_) director().touchBegan(0, location);
+  if (!inBackground()) director().touchBegan(0, location);
 }
 
 void HeadlessHost::touchMove(Vec2 location) {
-  if (!background_) director().touchMoved(0, location);
+  if (!inBackground()) director().touchMoved(0, location);
 }
 
 void HeadlessHost::touchUp(Vec2 location) {
-  if (!background_) director().touchEnded(0, location);
+  if (!inBackground()) director().touchEnded(0, location);
 }
 
 void HeadlessHost::tap(Vec2 location) {
@@ -53,22 +53,12 @@ void HeadlessHost::tap(Vec2 location) {
 }
 
 void HeadlessHost::keyRelease(KeyCode key) {
-  if (!background_) director().keyReleased(key);
+  if (!inBackground()) director().keyReleased(key);
 }
 
-void HeadlessHost::enterBackground() {
-  if (background_) return;
-  // A finger still down ends where it is, as when a phone's app loses the screen.
-  director().interruptTouch();
-  background_ = true;
-  if (app_) app_->applicationDidEnterBackground();
-}
+void HeadlessHost::enterBackground() { foreground_.enterBackground(director(), app_); }
 
-void HeadlessHost::enterForeground() {
-  if (!background_) return;
-  background_ = false;
-  if (app_) app_->applicationWillEnterForeground();
-}
+void HeadlessHost::enterForeground() { foreground_.enterForeground(app_); }
 
 const Canvas& HeadlessHost::drawFrame() { return director().renderFrame(); }
 

@@ -7,6 +7,7 @@
 #include "engine/base/random.h"
 #include "engine/platform/application.h"
 #include "engine/platform/engine.h"
+#include "engine/platform/foreground_state.h"
 #include "engine/platform/host.h"
 
 namespace stage {
@@ -48,7 +49,7 @@ class HeadlessHost : public Host {
   // The app leaves or returns to the foreground (calls the Application's hooks).
   void enterBackground();
   void enterForeground();
-  bool inBackground() const { return background_; }
+  bool inBackground() const { return foreground_.inBackground(); }
 
   // Draws the frame as it stands and returns it.
   const Canvas& drawFrame();
@@ -62,7 +63,7 @@ class HeadlessHost : public Host {
   std::unique_ptr<Engine> engine_;
   Application* app_ = nullptr;
   bool surface_ = false;
-  bool background_ = false;
+  ForegroundState foreground_;
   bool seeded_ = false;
 };
 

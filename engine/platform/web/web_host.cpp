@@ -185,7 +185,7 @@ void WebHost::frame() {
     stage_web_ended();
     return;
   }
-  if (background_) return;
+  if (foreground_.inBackground()) return;
   const Canvas& canvas = director().renderFrame();
   const double drawn = emscripten_get_now();
   pixman_image_t* image = canvas.texture()->image();
@@ -202,7 +202,7 @@ Vec2 WebHost::toDesign(double x, double y) const {
 }
 
 void WebHost::fingerDown(int id, Vec2 location) {
-  if (background_ || finger_ != kNoFinger) return;
+  if (foreground_.inBackground() || finger_ != kNoFinger) return;
   finger_ = id;
   director().touchBegan(kFingerId, location);
 }
@@ -224,27 +224,20 @@ void WebHost::fingerCancelled(int id) {
 }
 
 void WebHost::backKey() {
-  if (!background_) director().keyReleased(KeyCode::Back);
+  if (!foreground_.inBackground()) director().keyReleased(KeyCode::Back);
 }
 
 void WebHost::otherKey() {
-  if (!background_) director().keyReleased(KeyCode::Other);
+  if (!foreground_.inBackground()) director().keyReleased(KeyCode::Other);
 }
 
 void WebHost::enterBackground() {
-  if (background_) return;
-  // A finger still down ends where it is: buttons are cancelled, other listeners get an end.
-  director().interruptTouch();
-  finger_ = kNoFinger;
-  background_ = true;
-  if (app_) app_->applicationDidEnterBackground();
+  if (foreground_.enterBackground(director(), app_)) finger_ = kNoFinger;
 }
 
 void WebHost::enterForeground() {
-  if (!background_) return;
-  background_ = false;
-  clock_.restart();
-  if (app_) app_->applicationWillEnterForeground();
+  // The time away is no step of the game.
+  if (foreground_.enterForeground(app_)) clock_.restart();
 }
 
 void WebHost::screenResized() { director().setScreenSize(screenSize()); }

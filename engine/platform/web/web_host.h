@@ -9,6 +9,7 @@
 #include "engine/platform/desktop/frame_clock.h"
 #include "engine/platform/desktop/stats_overlay.h"
 #include "engine/platform/engine.h"
+#include "engine/platform/foreground_state.h"
 #include "engine/platform/host.h"
 #include "engine/platform/web/web_ad_bridge.h"
 
@@ -68,7 +69,7 @@ class WebHost final : public Host {
   StatsOverlay stats_;
   std::vector<uint32_t> pixels_;  // the frame as the canvas takes it: bytes R, G, B, A
   int finger_ = -1;               // the id of the finger that is down, -1 for none
-  bool background_ = false;
+  ForegroundState foreground_;
 };
 
 }  // namespace stage
