@@ -5,6 +5,7 @@
 #include "engine/platform/director.h"
 #include "game/activities/stand_in_activity.h"
 #include "game/app/globals.h"
+#include "tests/support/finger_drag.h"
 
 namespace game::testing {
 
@@ -40,15 +41,7 @@ void GameFixture::openStandIn(int level) {
   frames(1);
 }
 
-void GameFixture::drag(stage::Vec2 from, stage::Vec2 to, int steps) {
-  down(from);
-  for (int i = 1; i <= steps; ++i) {
-    frames(1);
-    move(from + (to - from) * (float(i) / float(steps)));
-  }
-  frames(1);
-  up(to);
-}
+void GameFixture::drag(stage::Vec2 from, stage::Vec2 to, int steps) { dragFinger(*this, from, to, steps); }
 
 stage::Vec2 GameFixture::layerToWindow(stage::Vec2 layerPoint) {
   stage::Layer* screen = layer();

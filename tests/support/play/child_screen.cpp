@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tests/support/finger_drag.h"
+
 namespace game::testing {
 namespace {
 
@@ -19,15 +21,7 @@ bool SeenNode::onScreen() const {
   return visible && !clipped && opacity > 0 && scale.x != 0 && scale.y != 0 && kWindow.containsPoint(at);
 }
 
-void ChildScreen::drag(stage::Vec2 from, stage::Vec2 to, int steps) {
-  down(from);
-  for (int i = 1; i <= steps; ++i) {
-    frames(1);
-    move(from + (to - from) * (float(i) / float(steps)));
-  }
-  frames(1);
-  up(to);
-}
+void ChildScreen::drag(stage::Vec2 from, stage::Vec2 to, int steps) { dragFinger(*this, from, to, steps); }
 
 std::optional<SeenNode> ChildScreen::shown(std::string_view picture) {
   for (SeenNode& node : find(picture)) {
