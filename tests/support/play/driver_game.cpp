@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-extern char** environ;
+#include "tests/support/run_program.h"
 
 namespace game::testing {
 namespace {
@@ -62,27 +62,20 @@ DriverGame::DriverGame(const std::string& program, const std::vector<std::string
     gone_ = true;
     return;
   }
-  std::vector<std::string> args{program};
-  args.insert(args.end(), options.begin(), options.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, stderrFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-  const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  pid_ = stage::testing::spawnProgram(program, options, actions);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
   commands_ = fdopen(in[1], "w");
   answers_ = fdopen(out[0], "r");
-  if (spawned != 0) {
+  if (pid_ == -1) {
     ADD_FAILURE() << "cannot start " << program;
-    pid_ = -1;
     gone_ = true;
   }
 }
