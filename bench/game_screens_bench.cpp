@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/support/cairo_reference.h"
+#include "bench/support/scripted_moment.h"
 #include "bench/support/smoke_run.h"
 #include "engine/scene/display_list.h"
 #include "tools/common/headless_game_session.h"
@@ -21,12 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The way to a moment: the README demo's lines up to (not including) a line, then lines of its own.
 struct Moment {
   const char* screen;
   const char* what;
-  const char* demoUntil;  // a line of the demo, or "" to start from the launch
-  const char* then;       // more lines, separated by ';'
+  bench::ScriptedWay way;
 };
 
 // The level map's buttons and the menus' own taps, in window units.
@@ -34,13 +31,15 @@ struct Moment {
 // A picker's second category opened, its panel back at rest, and its first item worn with sparkles.
 #define PICK(level, button, item) LEVEL level "; wait 3; tap " button "; wait 1.5; tap " item
 // Level 8's customer thinks of four candies, each ticked where the menu's hand points.
-#define ORDERED                                                                                      \
-  LEVEL(778, 128) "; wait 8; tap 851.2 501; wait 2.2; tap 851.2 364; wait 2.2; tap 851.2 435; wait 2.2;" \
-                  "tap 851.2 577; wait 3"
+#define ORDERED                                                                          \
+  LEVEL(778, 128)                                                                        \
+  "; wait 8; tap 851.2 501; wait 2.2; tap 851.2 364; wait 2.2; tap 851.2 435; wait 2.2;" \
+  "tap 851.2 577; wait 3"
 // Level 6 until its first colour: the stove lit, the water and the sugar poured in.
-#define KITCHEN                                                                            \
-  LEVEL(779, 484) "; wait 3; tap 534.8 152; wait 1.4; drag 265.6 260 533.8 364 10; wait 5.9;" \
-                  "drag 251.2 310 533.8 364 10; wait 4.8"
+#define KITCHEN                                                               \
+  LEVEL(779, 484)                                                             \
+  "; wait 3; tap 534.8 152; wait 1.4; drag 265.6 260 533.8 364 10; wait 5.9;" \
+  "drag 251.2 310 533.8 364 10; wait 4.8"
 // The entrances slide or fade everything in: each screen's moment is taken once it has settled.
 constexpr Moment kMoments[] = {
     {"MainScreen", "the settled title breathing, its sparkle spinning", "", "wait 2"},
@@ -69,17 +68,6 @@ constexpr Moment kMoments[] = {
 #undef LEVEL
 // Frames measured after each moment, in each of the runs.
 constexpr int kFrames = 30;
-
-std::vector<std::string> linesOf(const Moment& m) {
-  std::vector<std::string> lines;
-  if (*m.demoUntil) {
-    std::ifstream demo(SPRINKLE_SOURCE_DIR "/scripts/demo.drive");
-    for (std::string line; std::getline(demo, line) && line != m.demoUntil;) lines.push_back(line);
-  }
-  std::istringstream rest(m.then);
-  for (std::string line; std::getline(rest, line, ';');) lines.push_back(line);
-  return lines;
-}
 
 // Cairo drawing what a display list holds.
 class CairoPlayer : public stage::DrawRecorder {
@@ -132,7 +120,7 @@ void BM_BusiestMoment(benchmark::State& state) {
     auto& host = session.host();
     // Every frame drawn on the way, as a host shows them: the canvas is as warm as in play.
     tools::ScriptPlayer player(host, [&host] { host.drawFrame(); });
-    for (const std::string& line : linesOf(moment)) player.play(line);
+    for (const std::string& line : bench::linesOf(moment.way)) player.play(line);
     stage::Canvas scratch(1024, 768), cairoCanvas(1024, 768);
     CairoPlayer reference(cairoCanvas);
     // Cairo warmed too: its wrappers of the screen's pictures made once.
