@@ -26,8 +26,7 @@ struct Moment {
   bench::ScriptedWay way;
 };
 
-// The level map's buttons and the menus' own taps, in window units.
-#define LEVEL(x, y) "wait 1; tap 617 177; wait 1; tap " #x " " #y
+#define LEVEL BENCH_LEVEL
 // A picker's second category opened, its panel back at rest, and its first item worn with sparkles.
 #define PICK(level, button, item) LEVEL level "; wait 3; tap " button "; wait 1.5; tap " item
 // Level 8's customer thinks of four candies, each ticked where the menu's hand points.
@@ -35,11 +34,6 @@ struct Moment {
   LEVEL(778, 128)                                                                        \
   "; wait 8; tap 851.2 501; wait 2.2; tap 851.2 364; wait 2.2; tap 851.2 435; wait 2.2;" \
   "tap 851.2 577; wait 3"
-// Level 6 until its first colour: the stove lit, the water and the sugar poured in.
-#define KITCHEN                                                               \
-  LEVEL(779, 484)                                                             \
-  "; wait 3; tap 534.8 152; wait 1.4; drag 265.6 260 533.8 364 10; wait 5.9;" \
-  "drag 251.2 310 533.8 364 10; wait 4.8"
 // The entrances slide or fade everything in: each screen's moment is taken once it has settled.
 constexpr Moment kMoments[] = {
     {"MainScreen", "the settled title breathing, its sparkle spinning", "", "wait 2"},
@@ -57,12 +51,11 @@ constexpr Moment kMoments[] = {
     {"VanDecoration", "a category change and an item worn with its sparkles", "",
      PICK((523, 131), "64.8 328", "959.2 387")},
     {"CandyMaking", "the first colour poured: its spot grown, a burst over the pan", "",
-     KITCHEN "; drag 201.6 304 533.8 364 10; wait 3.95"},
+     BENCH_KITCHEN_COLOURS "; drag 201.6 304 533.8 364 10; wait 3.95"},
     {"CandyDecoration", "a category change and an item worn with its sparkles", "",
      PICK((778, 305), "974.4 180", "120 579")},
     {"EatingView", "a candy fed and being eaten", "", ORDERED "; drag 456.9 222.3 534.4 430.3 10"},
 };
-#undef KITCHEN
 #undef ORDERED
 #undef PICK
 #undef LEVEL

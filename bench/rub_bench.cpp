@@ -40,25 +40,30 @@ struct Rubbing {
 };
 
 // The face's mask: the hand taken and carried over each place it must pass.
-#define FACE_SPA "wait 1; tap 617 177; wait 1; tap 272 484; wait 3"
-#define MASKED                                                                                           \
-  FACE_SPA                                                                                               \
-  "; down 832.8 600; wait 0.3;"                                                                          \
-  "move 429.8 276; wait 0.02; move 477.8 312; wait 0.02; move 555.8 325; wait 0.02; move 627.8 298; "    \
-  "wait 0.02;"                                                                                           \
-  "move 667.8 130; wait 0.02; move 646.8 80; wait 0.02; move 610.8 38; wait 0.02; move 566.8 7; wait "   \
-  "0.02;"                                                                                                \
-  "move 514.8 5; wait 0.02; move 465.8 41; wait 0.02; move 444.8 77; wait 0.02; move 419.8 130; wait "   \
-  "0.02;"                                                                                                \
-  "move 519.8 279; wait 0.02; move 589.8 273; wait 0.02; move 543.8 220; wait 0.02; move 541.8 152; "    \
-  "wait 0.02;"                                                                                           \
-  "move 548.8 104; wait 0.02; move 479.8 123; wait 0.02; move 476.8 50; wait 0.02; move 536.8 13; wait " \
-  "0.02;"                                                                                                \
-  "move 604.8 58; wait 0.02; move 618.8 96; wait 0.02; move 587.8 129; wait 0.02;"                       \
-  "up 587.8 129; wait 3"
+#define FACE_SPA BENCH_LEVEL(272, 484) "; wait 3"
+#define MASKED                                                                           \
+  FACE_SPA                                                                               \
+      "; down 832.8 600; wait 0.3;"                                                      \
+      "move 429.8 276; wait 0.02; move 477.8 312; wait 0.02; move 555.8 325; wait 0.02;" \
+      "move 627.8 298; wait 0.02; move 667.8 130; wait 0.02; move 646.8 80; wait 0.02;"  \
+      "move 610.8 38; wait 0.02; move 566.8 7; wait 0.02; move 514.8 5; wait 0.02;"      \
+      "move 465.8 41; wait 0.02; move 444.8 77; wait 0.02; move 419.8 130; wait 0.02;"   \
+      "move 519.8 279; wait 0.02; move 589.8 273; wait 0.02; move 543.8 220; wait 0.02;" \
+      "move 541.8 152; wait 0.02; move 548.8 104; wait 0.02; move 479.8 123; wait 0.02;" \
+      "move 476.8 50; wait 0.02; move 536.8 13; wait 0.02; move 604.8 58; wait 0.02;"    \
+      "move 618.8 96; wait 0.02; move 587.8 129; wait 0.02;"                             \
+      "up 587.8 129; wait 3"
+// Level 6 on from its colours to the frost: three colours, the stirring, the pan carried out, the tray
+// into the fridge and its door shut, and the frost baked.
+#define FROSTED                                                                     \
+  BENCH_KITCHEN_COLOURS                                                             \
+  "; drag 201.6 304 533.8 364 10; wait 4.4; drag 352.8 304 533.8 364 10; wait 4.4;" \
+  "drag 321.6 211 533.8 364 10; wait 6.7; drag 262.4 211 533.8 364 10; wait 5.1;"   \
+  "tap 534.8 152; wait 0.1; drag 601.6 309 878.8 138 10; wait 8.5; tap 779.8 318;"  \
+  "wait 0.1; drag 262.4 211 879.8 218 10; wait 0.1; tap 869.8 305; wait 8.4"
 constexpr Rubbing kRubbings[] = {
     {"TruckDust",
-     {"", "wait 1; tap 617 177; wait 1; tap 523 307; wait 2.5"},
+     {"", BENCH_LEVEL(523, 307) "; wait 2.5"},
      {197.6f, 396},
      {kSwipe, 0},
      "BurnSprite.png",
@@ -67,8 +72,10 @@ constexpr Rubbing kRubbings[] = {
     {"TruckScratches", {"down 343.2 295", ""}, {343.2f, 295}, {kSwipe, 0}, "TCPburn1.png", 1, {-20, 60}},
     {"TruckPolish", {"down 365.6 344", ""}, {365.6f, 344}, {kSwipe, 0}, "TCPburn2.png", 1, {0, 60}},
     {"FaceMask", {"", FACE_SPA}, {832.8f, 600}, {-320, -240}, "BurnSprite.png", 1.5f, {0, 80}},
+    {"CandyFrost", {"", FROSTED}, {313.6f, 192}, {kSwipe, 0}, "BurnSprite.png", 2, {0, 60}},
     {"FaceShower", {"", MASKED}, {828, 471}, {-kSwipe, 0}, "BurnSprite.png", 1.5f, {-70, 20}},
 };
+#undef FROSTED
 #undef MASKED
 #undef FACE_SPA
 // Measured later moves before a fresh scene, fewer than the strikes that would complete any step.

@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+// Lines of ways shared by several benchmarks. A level opened from the map by its button (window units).
+#define BENCH_LEVEL(x, y) "wait 1; tap 617 177; wait 1; tap " #x " " #y
+// Level 6 until its colours: the stove lit, the water and the sugar poured in.
+#define BENCH_KITCHEN_COLOURS                                                 \
+  BENCH_LEVEL(779, 484)                                                       \
+  "; wait 3; tap 534.8 152; wait 1.4; drag 265.6 260 533.8 364 10; wait 5.9;" \
+  "drag 251.2 310 533.8 364 10; wait 4.8"
+
 namespace bench {
 
 // The way to a moment of play in the driver's command language: the README demo's lines up to (not
