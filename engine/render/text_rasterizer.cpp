@@ -155,6 +155,7 @@ struct TextRasterizer::Impl {
   FT_Stroker stroker = nullptr;
   std::map<std::string, FT_Face> faces;
   std::set<std::string> unreadable;
+  std::set<std::string> oversized;
 
   Impl() {
     if (FT_Init_FreeType(&library) != 0) library = nullptr;
@@ -204,6 +205,18 @@ struct TextRasterizer::Impl {
     return face;
   }
 
+  // The layout of `text`, or an empty one when its picture would be larger than a text may be.
+  Layout layOutWithin(FT_Face face, std::string_view text, const TextStyle& style) {
+    Layout layout = layOut(face, text, style);
+    if (layout.width <= TextRasterizer::kMaxTextSide && layout.height <= TextRasterizer::kMaxTextSide)
+      return layout;
+    if (oversized.insert(style.fontPath).second) {
+      std::fprintf(stderr, "stage: font \"%s\" makes a text of %d x %d pixels, larger than %d on a side\n",
+                   style.fontPath.c_str(), layout.width, layout.height, TextRasterizer::kMaxTextSide);
+    }
+    return {};
+  }
+
   // Draws every glyph's coverage (outlined when `outline`) into `coverage`.
   void rasterize(FT_Face face, const Layout& layout, const TextStyle& style, bool outline,
                  Coverage& coverage) {
@@ -248,13 +261,15 @@ std::string TextRasterizer::fontProblem(const std::string& path) {
 Size TextRasterizer::measure(std::string_view utf8, const TextStyle& style) {
   FT_Face face = impl_->faceFor(style);
   if (!face) return {};
-  const Layout layout = layOut(face, utf8, style);
+  const Layout layout = impl_->layOutWithin(face, utf8, style);
+  // A box with no width or no height (a font whose lines have no height) draws as an empty picture.
+  if (layout.width <= 0 || layout.height <= 0) return {};
   return {float(layout.width), float(layout.height)};
 }
 
 RenderedText TextRasterizer::render(std::string_view utf8, const TextStyle& style) {
   FT_Face face = impl_->faceFor(style);
-  const Layout layout = face ? layOut(face, utf8, style) : Layout{};
+  const Layout layout = face ? impl_->layOutWithin(face, utf8, style) : Layout{};
   auto texture = makeRef<Texture>(layout.width, layout.height);
   if (!texture->image()) return {texture, {}};
 

@@ -44,11 +44,14 @@ class TextRasterizer {
 
   // The largest font file opened: a full CJK font is about 20 MB.
   static constexpr size_t kMaxFontBytes = size_t(64) << 20;
+  // The widest or tallest text picture, as large as the largest picture: a font whose metrics would make
+  // a text larger (a broken font can ask for gigabytes) draws it as an empty picture, with one warning.
+  static constexpr int kMaxTextSide = 8192;
   // Why the font file at `path` cannot be used for text, or "" when it can.
   static std::string fontProblem(const std::string& path);
 
-  // Renders `utf8` ('\n' breaks lines). An empty text or an unreadable font gives an empty (0 x 0)
-  // picture; an unreadable font warns once per path on stderr.
+  // Renders `utf8` ('\n' breaks lines). An empty text, an unreadable font or a text too large gives an
+  // empty (0 x 0) picture; an unreadable font or one that makes a text too large warns once per path.
   RenderedText render(std::string_view utf8, const TextStyle& style);
   // The box size render() would give, without drawing.
   Size measure(std::string_view utf8, const TextStyle& style);

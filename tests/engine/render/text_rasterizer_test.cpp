@@ -1,8 +1,11 @@
 #include "engine/render/text_rasterizer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include "tests/support/test_paths.h"
 
 namespace stage {
 namespace {
@@ -118,13 +121,44 @@ TEST_F(TextPixels, EmptyTextAndMissingFontGiveEmptyPictures) {
   EXPECT_EQ(rasterizer_.render("", plainStyle()).texture->width(), 0);
   TextStyle style = plainStyle();
   style.fontPath = "/nonexistent/arial.ttf";
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   const RenderedText text = rasterizer_.render("Loading.", style);
   rasterizer_.render("Loading..", style);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "stage: font \"/nonexistent/arial.ttf\" is not a readable file\n");
   EXPECT_EQ(text.texture->width(), 0);
   EXPECT_EQ(text.size, Size());
+}
+
+// A font whose lines have no height (no ascender, no descender) but whose glyphs advance: found by the
+// font fuzz target, where the measured box was as wide as the text while the picture was empty. An
+// outline still gives the box its own height.
+TEST_F(TextPixels, LinesOfNoHeightMeasureAsTheyDraw) {
+  TextStyle style = plainStyle();
+  style.fontPath = testing::sourceDir() + "/fuzz/corpus/ttf_load_fuzz/flat_lines.ttf";
+  const RenderedText plain = rasterizer_.render("Level 8", style);
+  EXPECT_EQ(plain.size, Size());
+  EXPECT_EQ(rasterizer_.measure("Level 8", style), plain.size);
+  style.outlineWidth = 3;
+  const RenderedText outlined = rasterizer_.render("Level 8", style);
+  EXPECT_EQ(outlined.size.height, 6);
+  EXPECT_EQ(rasterizer_.measure("Level 8", style), outlined.size);
+}
+
+// A font whose lines are tens of thousands of pixels tall (also found by the fuzz target) would have a
+// text allocate gigabytes: it draws nothing and says so once.
+TEST_F(TextPixels, TextsTooLargeForAPictureAreEmptyWithOneWarning) {
+  TextStyle style = plainStyle();
+  style.fontPath = testing::sourceDir() + "/fuzz/corpus/ttf_load_fuzz/giant_lines.ttf";
+  ::testing::internal::CaptureStderr();
+  const RenderedText text = rasterizer_.render("Level 8", style);
+  const Size measured = rasterizer_.measure("Next", style);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::MatchesRegex("stage: font \".*giant_lines.ttf\" makes a text of [0-9]+ x [0-9]+ "
+                                      "pixels, larger than 8192 on a side\n"));
+  EXPECT_EQ(text.size, Size());
+  EXPECT_EQ(text.texture->width(), 0);
+  EXPECT_EQ(measured, Size());
 }
 
 TEST_F(TextPixels, MalformedUtf8StillRenders) {
