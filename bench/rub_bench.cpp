@@ -41,18 +41,18 @@ struct Rubbing {
 
 // The face's mask: the hand taken and carried over each place it must pass.
 #define FACE_SPA BENCH_LEVEL(272, 484) "; wait 3"
-#define MASKED                                                                           \
-  FACE_SPA                                                                               \
-      "; down 832.8 600; wait 0.3;"                                                      \
-      "move 429.8 276; wait 0.02; move 477.8 312; wait 0.02; move 555.8 325; wait 0.02;" \
-      "move 627.8 298; wait 0.02; move 667.8 130; wait 0.02; move 646.8 80; wait 0.02;"  \
-      "move 610.8 38; wait 0.02; move 566.8 7; wait 0.02; move 514.8 5; wait 0.02;"      \
-      "move 465.8 41; wait 0.02; move 444.8 77; wait 0.02; move 419.8 130; wait 0.02;"   \
-      "move 519.8 279; wait 0.02; move 589.8 273; wait 0.02; move 543.8 220; wait 0.02;" \
-      "move 541.8 152; wait 0.02; move 548.8 104; wait 0.02; move 479.8 123; wait 0.02;" \
-      "move 476.8 50; wait 0.02; move 536.8 13; wait 0.02; move 604.8 58; wait 0.02;"    \
-      "move 618.8 96; wait 0.02; move 587.8 129; wait 0.02;"                             \
-      "up 587.8 129; wait 3"
+#define MASKED                                                                       \
+  FACE_SPA                                                                           \
+  "; down 832.8 600; wait 0.3;"                                                      \
+  "move 429.8 276; wait 0.02; move 477.8 312; wait 0.02; move 555.8 325; wait 0.02;" \
+  "move 627.8 298; wait 0.02; move 667.8 130; wait 0.02; move 646.8 80; wait 0.02;"  \
+  "move 610.8 38; wait 0.02; move 566.8 7; wait 0.02; move 514.8 5; wait 0.02;"      \
+  "move 465.8 41; wait 0.02; move 444.8 77; wait 0.02; move 419.8 130; wait 0.02;"   \
+  "move 519.8 279; wait 0.02; move 589.8 273; wait 0.02; move 543.8 220; wait 0.02;" \
+  "move 541.8 152; wait 0.02; move 548.8 104; wait 0.02; move 479.8 123; wait 0.02;" \
+  "move 476.8 50; wait 0.02; move 536.8 13; wait 0.02; move 604.8 58; wait 0.02;"    \
+  "move 618.8 96; wait 0.02; move 587.8 129; wait 0.02;"                             \
+  "up 587.8 129; wait 3"
 // Level 6 on from its colours to the frost: three colours, the stirring, the pan carried out, the tray
 // into the fridge and its door shut, and the frost baked.
 #define FROSTED                                                                     \
@@ -193,35 +193,21 @@ void BM_FirstMovePlain(benchmark::State& state) { firstMove<true>(state); }
 void BM_LaterMove(benchmark::State& state) { laterMoves<false>(state); }
 void BM_LaterMovePlain(benchmark::State& state) { laterMoves<true>(state); }
 
-constexpr int kSteps = int(std::size(kRubbings));
-BENCHMARK(BM_FirstMove)
-    ->DenseRange(0, kSteps - 1)
-    ->UseManualTime()
-    ->Iterations(bench::runs(5))
-    ->Repetitions(bench::runs(3))
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstMovePlain)
-    ->DenseRange(0, kSteps - 1)
-    ->UseManualTime()
-    ->Iterations(bench::runs(5))
-    ->Repetitions(bench::runs(3))
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LaterMove)
-    ->DenseRange(0, kSteps - 1)
-    ->UseManualTime()
-    ->Iterations(bench::runs(40))
-    ->Repetitions(bench::runs(3))
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LaterMovePlain)
-    ->DenseRange(0, kSteps - 1)
-    ->UseManualTime()
-    ->Iterations(bench::runs(40))
-    ->Repetitions(bench::runs(3))
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+// Every step, `moves` timed moves a repetition, the median of the repetitions reported.
+void everyStep(benchmark::internal::Benchmark* b, int moves) {
+  b->DenseRange(0, int(std::size(kRubbings)) - 1)
+      ->UseManualTime()
+      ->Iterations(bench::runs(moves))
+      ->Repetitions(bench::runs(3))
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMillisecond);
+}
+void fewMoves(benchmark::internal::Benchmark* b) { everyStep(b, 5); }
+void manyMoves(benchmark::internal::Benchmark* b) { everyStep(b, 40); }
+BENCHMARK(BM_FirstMove)->Apply(fewMoves);
+BENCHMARK(BM_FirstMovePlain)->Apply(fewMoves);
+BENCHMARK(BM_LaterMove)->Apply(manyMoves);
+BENCHMARK(BM_LaterMovePlain)->Apply(manyMoves);
 
 }  // namespace
 
