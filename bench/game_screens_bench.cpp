@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/support/cairo_reference.h"
+#include "bench/support/scripted_moment.h"
 #include "bench/support/smoke_run.h"
 #include "engine/scene/display_list.h"
 #include "tools/common/headless_game_session.h"
@@ -21,45 +20,47 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The way to a moment: the README demo's lines up to (not including) a line, then lines of its own.
 struct Moment {
   const char* screen;
   const char* what;
-  const char* demoUntil;  // a line of the demo, or "" to start from the launch
-  const char* then;       // more lines, separated by ';'
+  bench::ScriptedWay way;
 };
 
-// The level map's buttons and the menus' own taps, in window units.
-#define LEVEL(x, y) "wait 1; tap 617 177; wait 1; tap " #x " " #y
+#define LEVEL BENCH_LEVEL
+// A picker's second category opened, its panel back at rest, and its first item worn with sparkles.
+#define PICK(level, button, item) LEVEL level "; wait 3; tap " button "; wait 1.5; tap " item
+// Level 8's customer thinks of four candies, each ticked where the menu's hand points.
+#define ORDERED                                                                          \
+  LEVEL(778, 128)                                                                        \
+  "; wait 8; tap 851.2 501; wait 2.2; tap 851.2 364; wait 2.2; tap 851.2 435; wait 2.2;" \
+  "tap 851.2 577; wait 3"
+// The entrances slide or fade everything in: each screen's moment is taken once it has settled.
 constexpr Moment kMoments[] = {
-    {"MainScreen", "the title's entrance", "", "wait 0.5"},
-    {"LevelScreen", "the map sliding in", "", "wait 1; tap 617 177; wait 0.4"},
-    {"Loading", "the bar filling", "shot @SHOTS@/10-loading.png", ""},
-    {"FaceSpa", "its first frame", "", LEVEL(272, 484) "; wait 1"},
-    {"MakeUp", "its first frame", "", LEVEL(272, 305) "; wait 1"},
-    {"GirlDressup", "its first frame", "", LEVEL(272, 128) "; wait 1"},
+    {"MainScreen", "the settled title breathing, its sparkle spinning", "", "wait 2"},
+    {"LevelScreen", "the settled map's clouds and buttons", "", "wait 1; tap 617 177; wait 2"},
+    {"Loading", "the bar filling with its stars", "shot @SHOTS@/10-loading.png", ""},
+    {"FaceSpa", "the mask carried across the face in a 400-unit stroke", "",
+     LEVEL(272, 484) "; wait 3; down 832.8 600; wait 0.3; move 640 330; wait 0.1; move 240 330"},
+    {"MakeUp", "a category change and an item worn with its sparkles", "",
+     PICK((272, 305), "60.8 503", "172 552")},
+    {"GirlDressup", "a category change and an item worn with its sparkles", "",
+     PICK((272, 128), "144 428", "795.2 239")},
     {"TruckCleaning", "a 400-unit swipe of the sponge", "",
      LEVEL(523, 307) "; wait 2.5; down 197.6 396; move 597.6 396"},
     {"TruckCleaning", "the final falling stars with a sparkle", "shot @SHOTS@/09-truck-complete.png", ""},
-    {"VanDecoration", "its first frame", "", LEVEL(523, 131) "; wait 1"},
-    {"CandyMaking", "its first frame", "", LEVEL(779, 484) "; wait 1"},
-    {"CandyDecoration", "its first frame", "", LEVEL(778, 305) "; wait 1"},
-    {"EatingView", "the customer walking in", "", LEVEL(778, 128) "; wait 2"},
+    {"VanDecoration", "a category change and an item worn with its sparkles", "",
+     PICK((523, 131), "64.8 328", "959.2 387")},
+    {"CandyMaking", "the first colour poured: its spot grown, a burst over the pan", "",
+     BENCH_KITCHEN_COLOURS "; drag 201.6 304 533.8 364 10; wait 3.95"},
+    {"CandyDecoration", "a category change and an item worn with its sparkles", "",
+     PICK((778, 305), "974.4 180", "120 579")},
+    {"EatingView", "a candy fed and being eaten", "", ORDERED "; drag 456.9 222.3 534.4 430.3 10"},
 };
+#undef ORDERED
+#undef PICK
 #undef LEVEL
 // Frames measured after each moment, in each of the runs.
 constexpr int kFrames = 30;
-
-std::vector<std::string> linesOf(const Moment& m) {
-  std::vector<std::string> lines;
-  if (*m.demoUntil) {
-    std::ifstream demo(SPRINKLE_SOURCE_DIR "/scripts/demo.drive");
-    for (std::string line; std::getline(demo, line) && line != m.demoUntil;) lines.push_back(line);
-  }
-  std::istringstream rest(m.then);
-  for (std::string line; std::getline(rest, line, ';');) lines.push_back(line);
-  return lines;
-}
 
 // Cairo drawing what a display list holds.
 class CairoPlayer : public stage::DrawRecorder {
@@ -112,7 +113,7 @@ void BM_BusiestMoment(benchmark::State& state) {
     auto& host = session.host();
     // Every frame drawn on the way, as a host shows them: the canvas is as warm as in play.
     tools::ScriptPlayer player(host, [&host] { host.drawFrame(); });
-    for (const std::string& line : linesOf(moment)) player.play(line);
+    for (const std::string& line : bench::linesOf(moment.way)) player.play(line);
     stage::Canvas scratch(1024, 768), cairoCanvas(1024, 768);
     CairoPlayer reference(cairoCanvas);
     // Cairo warmed too: its wrappers of the screen's pictures made once.

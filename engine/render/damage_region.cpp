@@ -18,33 +18,42 @@ int tileAbove(int v) { return -tileBelow(-v); }
 struct DamageRegion::Region {
   pixman_region32_t pixels;
   Region() { pixman_region32_init(&pixels); }
+  // The union of boxes, built in one pass: adding a thousand particles' boxes one union at a time
+  // costs more than drawing them.
+  explicit Region(const std::vector<PixelBox>& boxes) {
+    std::vector<pixman_box32_t> rects;
+    rects.reserve(boxes.size());
+    for (const PixelBox& b : boxes) rects.push_back({b.x0, b.y0, b.x1, b.y1});
+    pixman_region32_init_rects(&pixels, rects.data(), int(rects.size()));
+  }
   ~Region() { pixman_region32_fini(&pixels); }
   void add(const PixelBox& b) {
     pixman_region32_union_rect(&pixels, &pixels, b.x0, b.y0, unsigned(b.width()), unsigned(b.height()));
   }
 };
 
-DamageRegion::DamageRegion() : region_(std::make_unique<Region>()) {}
+DamageRegion::DamageRegion() = default;
 DamageRegion::~DamageRegion() = default;
 DamageRegion::DamageRegion(DamageRegion&&) noexcept = default;
 DamageRegion& DamageRegion::operator=(DamageRegion&&) noexcept = default;
 
 void DamageRegion::add(const PixelBox& box) {
-  if (box.empty()) return;
-  region_->add(box);
-  added_.push_back(box);
+  if (!box.empty()) added_.push_back(box);
 }
 
 bool DamageRegion::empty() const { return added_.empty(); }
 
 std::vector<PixelBox> DamageRegion::boxes(const PixelBox& bounds) const {
+  const Region damaged(added_);
   Region shown;
   shown.add(bounds);
-  pixman_region32_intersect(&shown.pixels, &shown.pixels, &region_->pixels);
+  pixman_region32_intersect(&shown.pixels, &shown.pixels, &damaged.pixels);
   if (pixman_region32_n_rects(&shown.pixels) > kMostBoxes) {
-    Region tiles;
+    std::vector<PixelBox> tiled;
+    tiled.reserve(added_.size());
     for (const PixelBox& b : added_)
-      tiles.add({tileBelow(b.x0), tileBelow(b.y0), tileAbove(b.x1), tileAbove(b.y1)});
+      tiled.push_back({tileBelow(b.x0), tileBelow(b.y0), tileAbove(b.x1), tileAbove(b.y1)});
+    const Region tiles(tiled);
     pixman_region32_fini(&shown.pixels);
     pixman_region32_init_rect(&shown.pixels, bounds.x0, bounds.y0, unsigned(bounds.width()),
                               unsigned(bounds.height()));

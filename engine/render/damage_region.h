@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "engine/render/pixel_box.h"
@@ -24,7 +23,6 @@ class DamageRegion {
 
  private:
   struct Region;
-  std::unique_ptr<Region> region_;
   std::vector<PixelBox> added_;
 };
 

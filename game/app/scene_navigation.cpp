@@ -7,7 +7,6 @@
 #include "game/activities/candy/candy_decoration.h"
 #include "game/activities/candy/candy_making.h"
 #include "game/activities/candy/eating_view.h"
-#include "game/activities/stand_in_activity.h"
 #include "game/activities/truck/truck_cleaning.h"
 #include "game/activities/truck/van_decoration.h"
 #include "game/app/globals.h"
@@ -24,11 +23,6 @@ struct SceneEntry {
   int32_t code;
   SceneFactory create;
 };
-
-template <int32_t Level>
-stage::RefPtr<stage::Scene> activityScene() {
-  return StandInActivity::createScene(Level);
-}
 
 constexpr SceneEntry kScenes[] = {
     {kLevelMapScene, &LevelScreen::createScene},

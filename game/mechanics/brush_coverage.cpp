@@ -59,13 +59,15 @@ void BrushCoverage::masking(stage::Vec2 point, int32_t& tool) {
 void BrushCoverage::stamp(const Stamp& stamp, stage::Vec2 from, stage::Vec2 to) {
   const float dx = to.x - from.x, dy = to.y - from.y;
   const float distance = std::sqrt(dx * dx + dy * dy);
+  if (distance <= 0) return;
+  // One sprite for the whole path, moved and turned for each stamp: a stroke draws hundreds.
+  auto brush = stage::Sprite::create(stamp.picture);
+  brush->setScale(stamp.scale);
+  brush->setBlendMode(stage::BlendMode::Erase);
   texture_->begin();
   for (int k = 0; float(k) < distance; ++k) {
     const float f = float(k) / distance;
-    auto brush = stage::Sprite::create(stamp.picture);
     brush->setPosition(stage::Vec2{from.x + f * dx, from.y + f * dy} + stamp.offset);
-    brush->setScale(stamp.scale);
-    brush->setBlendMode(stage::BlendMode::Erase);
     brush->setRotation(float(stage::random32() % kTurns));
     texture_->drawNode(*brush);
   }

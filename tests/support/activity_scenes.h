@@ -4,8 +4,7 @@
 
 namespace game::testing {
 
-// The screen class each level opens (level 1 first); a level whose activity is not built yet opens the
-// stand-in.
+// The screen class each level opens (level 1 first).
 inline constexpr const char* kActivityScenes[] = {
     "FaceSpa",          // 1: face spa
     "MakeUp",           // 2: make-up

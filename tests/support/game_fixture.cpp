@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/director.h"
-#include "game/activities/stand_in_activity.h"
+#include "tests/support/stand_in_activity.h"
 #include "game/app/globals.h"
 #include "tests/support/finger_drag.h"
 

@@ -40,14 +40,6 @@ const kPlays = {
       await sleep(500);
     }
   },
-  // The stand-in: a tap on a hint spot, a drag from it to the level picture, then a tap on the picture.
-  StandInActivity: async (game, level) => {
-    const spot = (await game.nodes('BurnSprite.png'))[1];
-    const done = await game.one(`Level${level}.png`);
-    await game.touch(spot);
-    await game.drag(spot, done);
-    await game.click(done);
-  },
 };
 // The levels in the order they are tried: the simplest activities first.
 const kLevelOrder = [5, 6, 4, 1, 2, 3, 7, 8];

@@ -10,8 +10,8 @@
 
 namespace game {
 
-// Holds an activity's place until the activity itself is built: its number, the overlay, three spots
-// that show the hint in modes 0, 1 and 2, and a spot that completes the activity.
+// An activity reduced to what the overlay needs, for the overlay's own tests: the level's number, the
+// overlay, three spots that show the hint in modes 0, 1 and 2, and a spot that completes the activity.
 class StandInActivity : public stage::Layer {
  public:
   // A new scene holding the stand-in for level 1 to 8; another number gets the first level's overlay place.

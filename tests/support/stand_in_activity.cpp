@@ -1,4 +1,4 @@
-#include "game/activities/stand_in_activity.h"
+#include "tests/support/stand_in_activity.h"
 
 #include <iterator>
 #include <string>
