@@ -46,7 +46,7 @@ void Director::applyPendingSwitch() {
       pending_.reset();
       finishTransition();
       events_.forgetTouch();
-      if (RefPtr<Scene> last = std::move(running_)) last->onExit();
+      if (running_) leave(std::move(running_));
     }
     return;
   }
@@ -62,14 +62,23 @@ void Director::applyPendingSwitch() {
     show(next);
     return;
   }
-  if (RefPtr<Scene> old = std::move(running_)) old->onExit();
+  if (running_) leave(std::move(running_));
   show(next);
 }
 
 void Director::finishTransition() {
   fadeDuration_ = 0;
   fadeElapsed_ = 0;
-  if (RefPtr<Scene> old = std::move(outgoing_)) old->onExit();
+  if (outgoing_) leave(std::move(outgoing_));
+}
+
+void Director::leave(RefPtr<Scene> scene) {
+  scene->onExit();
+  scene.reset();
+  // The frame's display list and copies name the old scene's pictures; the next frame is new anyway.
+  shown_.reset();
+  if (frame_) frame_->dropCaches();
+  if (sceneLeftHook_) sceneLeftHook_();
 }
 
 void Director::mainLoop(double dt) {

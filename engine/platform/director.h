@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,9 @@ class Director {
   // The scene being faded out, or null.
   Scene* outgoingScene() const { return outgoing_.get(); }
   bool inTransition() const { return fadeDuration_ > 0; }
+  // Called each time a scene has gone for good (replaced, faded out or ended), once what only it held
+  // can be freed.
+  void setSceneLeftHook(std::function<void()> hook) { sceneLeftHook_ = std::move(hook); }
 
   // Stops actions and frame updates until resume().
   void pause() { paused_ = true; }
@@ -93,6 +97,8 @@ class Director {
   void applyPendingSwitch();
   void finishTransition();
   void show(const RefPtr<Scene>& scene);
+  // Takes a scene off for good and frees what the last frame kept of it.
+  void leave(RefPtr<Scene> scene);
   // Draws the frame over what `canvas` holds: the scene showing and the fade's veil.
   void drawContent(Canvas& canvas);
 
@@ -119,6 +125,7 @@ class Director {
   std::unique_ptr<Canvas> frame_;
   // What frame_ shows; empty when it shows nothing yet.
   std::optional<DisplayList> shown_;
+  std::function<void()> sceneLeftHook_;
 };
 
 }  // namespace stage

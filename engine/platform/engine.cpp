@@ -33,7 +33,9 @@ Engine::Engine(Size screenSize)
       particleRandom_(kParticleSeed),
       inertAudio_(std::make_unique<NullAudio>()),
       inertAds_(std::make_unique<InertAds>()),
-      director_(screenSize) {}
+      director_(screenSize) {
+  director_.setSceneLeftHook([this] { textures_.dropUnused(); });
+}
 
 Engine::~Engine() = default;
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <list>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -28,6 +29,14 @@ class BoundedCache {
     used_ += bytes;
     while (used_ > budget_ && entries_.size() > 1) erase(index_.find(entries_.back().key));
     return entries_.front().value;
+  }
+  // Removes the value for `key` and hands it over; empty when absent.
+  std::optional<Value> take(const Key& key) {
+    auto found = index_.find(key);
+    if (found == index_.end()) return std::nullopt;
+    std::optional<Value> value = std::move(found->second->value);
+    erase(found);
+    return value;
   }
   // The bytes of every value held now.
   size_t bytesUsed() const { return used_; }

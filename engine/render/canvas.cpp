@@ -29,6 +29,8 @@ Canvas::~Canvas() = default;
 Canvas::Canvas(Canvas&&) noexcept = default;
 Canvas& Canvas::operator=(Canvas&&) noexcept = default;
 
+void Canvas::dropCaches() { caches_ = std::make_unique<Caches>(); }
+
 int Canvas::width() const { return target_->width(); }
 int Canvas::height() const { return target_->height(); }
 

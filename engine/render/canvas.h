@@ -61,6 +61,9 @@ class Canvas {
   // While set, draws, fills and clips go to `recorder` instead of the pixels; null draws again.
   void setRecorder(DrawRecorder* recorder) { recorder_ = recorder; }
 
+  // Frees the copies of pictures (tinted, turned, masks) kept to draw repeats faster.
+  void dropCaches();
+
   // The pixel at design point (x, y), unpremultiplied.
   Color4B pixelAt(int x, int y) const;
   // The pixels themselves; a texture drawn elsewhere shows this canvas's current content.

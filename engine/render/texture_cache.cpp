@@ -10,6 +10,7 @@ TextureCache::TextureCache(const FileUtils& files) : files_(files) {}
 
 RefPtr<Texture> TextureCache::get(const std::string& name) {
   if (auto found = textures_.find(name); found != textures_.end()) return found->second;
+  if (std::optional<RefPtr<Texture>> kept = idle_.take(name)) return textures_.emplace(name, *kept).first->second;
   requested_.insert(name);
   RefPtr<Texture> texture;
   std::string problem;
@@ -32,8 +33,18 @@ bool TextureCache::isLoaded(const std::string& name) {
   return !missing_.contains(name);
 }
 
+void TextureCache::dropUnused() {
+  std::erase_if(textures_, [&](const auto& entry) {
+    const Texture& texture = *entry.second;
+    if (texture.referenceCount() > 1 || missing_.contains(entry.first)) return false;
+    idle_.put(entry.first, entry.second, size_t(texture.width()) * size_t(texture.height()) * 4);
+    return true;
+  });
+}
+
 void TextureCache::clear() {
   textures_.clear();
+  idle_ = BoundedCache<std::string, RefPtr<Texture>>(kIdleBudgetBytes);
   missing_.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/platform/file_utils.h"
+#include "engine/render/bounded_cache.h"
 #include "engine/render/texture.h"
 
 namespace stage {
@@ -24,10 +25,18 @@ class TextureCache {
   const std::set<std::string>& missing() const { return missing_; }
   // Forgets every picture (a new asset pack).
   void clear();
+  // Sets aside the pictures nothing but the cache holds (a scene that used them has gone): the most
+  // recently set aside, up to kIdleBudgetBytes, come back without decoding; the rest are freed. Missing
+  // names stay known, so they still warn once.
+  void dropUnused();
+
+  // Decoded bytes of pictures no scene uses that are kept for a return to their scene.
+  static constexpr size_t kIdleBudgetBytes = 16u << 20;
 
  private:
   const FileUtils& files_;
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
+  BoundedCache<std::string, RefPtr<Texture>> idle_{kIdleBudgetBytes};
   std::set<std::string> requested_;
   std::set<std::string> missing_;
 };

@@ -48,5 +48,17 @@ TEST(BoundedCache, KeepsTheMostRecentlyUsedWithinItsBudget) {
   }
 }
 
+TEST(BoundedCache, TakeHandsTheValueOverAndFreesItsBytes) {
+  BoundedCache<int, std::string> cache(100);
+  cache.put(1, "one", 40);
+  cache.put(2, "two", 30);
+  EXPECT_EQ(cache.take(1), "one");
+  EXPECT_EQ(cache.take(1), std::nullopt);
+  EXPECT_EQ(cache.find(1), nullptr);
+  EXPECT_EQ(cache.bytesUsed(), 30u);
+  cache.put(3, "three", 70);
+  EXPECT_NE(cache.find(2), nullptr) << "the taken bytes no longer count against the budget";
+}
+
 }  // namespace
 }  // namespace stage
