@@ -10,7 +10,8 @@ TextureCache::TextureCache(const FileUtils& files) : files_(files) {}
 
 RefPtr<Texture> TextureCache::get(const std::string& name) {
   if (auto found = textures_.find(name); found != textures_.end()) return found->second;
-  if (std::optional<RefPtr<Texture>> kept = idle_.take(name)) return textures_.emplace(name, *kept).first->second;
+  if (std::optional<RefPtr<Texture>> kept = idle_.take(name))
+    return textures_.emplace(name, *kept).first->second;
   requested_.insert(name);
   RefPtr<Texture> texture;
   std::string problem;

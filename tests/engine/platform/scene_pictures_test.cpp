@@ -46,7 +46,8 @@ const ReleaseCase kCases[] = {
 
 TEST(ScenePictures, GoneScenesFreeTheirPicturesBeyondABoundedReserve) {
   TempAssets assets;
-  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) assets.addPicture(name, kWidth, kRows, {9, 9, 9, 255});
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+    assets.addPicture(name, kWidth, kRows, {9, 9, 9, 255});
   for (const ReleaseCase& c : kCases) {
     HeadlessStage stage({1024, 768}, assets.dir());
     std::map<std::string, uint64_t> firstSeen;
