@@ -83,6 +83,9 @@ bool writePng(const Texture& texture, const std::string& path) {
   image.width = png_uint_32(width);
   image.height = png_uint_32(height);
   image.format = PNG_FORMAT_BGRA;
+  // No row filters and light compression: several times faster to write and to read back, for files a
+  // little larger at most (frames and the placeholder pictures are mostly flat colour).
+  image.flags = PNG_IMAGE_FLAG_FAST;
   if (!png_image_write_to_file(&image, path.c_str(), 0, straight.data(), width * 4, nullptr)) {
     std::fprintf(stderr, "stage: cannot write \"%s\": %s\n", path.c_str(), image.message);
     png_image_free(&image);

@@ -14,7 +14,8 @@ constexpr size_t kMaxPngFileBytes = size_t(64) << 20;
 
 // Reads a PNG file's bytes into a premultiplied texture; null when the bytes are not a valid PNG.
 RefPtr<Texture> decodePng(const std::vector<uint8_t>& bytes);
-// Writes a texture as a PNG file with straight alpha; false with a message on stderr when it cannot.
+// Writes a texture as a PNG file with straight alpha, favouring speed over size; false with a message on
+// stderr when it cannot.
 bool writePng(const Texture& texture, const std::string& path);
 
 }  // namespace stage
