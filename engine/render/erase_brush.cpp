@@ -1,6 +1,7 @@
 #include "engine/render/erase_brush.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace stage {
@@ -26,6 +27,46 @@ std::vector<uint8_t> distanceOut(const std::vector<bool>& inside, int wide, int 
   for (int y = high - 1; y >= 0; --y)
     for (int x = wide - 1; x >= 0; --x) relax(x, y, {{1, 0}, {1, 1}, {0, 1}, {-1, 1}});
   return d;
+}
+
+// How far a brush's alpha may stray from itself turned and still count as round: on its worst pixel,
+// and on average over the pixels either covers (a pixel's worth of bilinear error on a steep edge
+// stays inside; a notch, a corner or an off-centre disc does not).
+constexpr int kRoundWorst = 32;
+constexpr double kRoundMean = 1.5;
+constexpr float kRoundTestDegrees[] = {90, 45, 30, 17, 60, 75};
+
+// Whether `alpha` (bordered, as the brush keeps it) of a `width` x `height` picture matches itself
+// turned about its centre by each test angle, sampled bilinearly between pixel centres.
+bool turnsIntoItself(const std::vector<uint8_t>& alpha, ptrdiff_t stride, int width, int height) {
+  auto at = [&](int x, int y) -> float {
+    if (x < -1 || y < -1 || x > width || y > height) return 0;
+    return alpha[size_t(y + 1) * stride + size_t(x + 1)];
+  };
+  const float cx = width / 2.0f, cy = height / 2.0f;
+  for (float degrees : kRoundTestDegrees) {
+    const float c = std::cos(degrees * 3.14159265f / 180), s = std::sin(degrees * 3.14159265f / 180);
+    double total = 0;
+    int covered = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+        const float u = cx + c * dx - s * dy - 0.5f, v = cy + s * dx + c * dy - 0.5f;
+        const float fu = std::floor(u), fv = std::floor(v), wx = u - fu, wy = v - fv;
+        const int iu = int(fu), iv = int(fv);
+        const float turned = (at(iu, iv) * (1 - wx) + at(iu + 1, iv) * wx) * (1 - wy) +
+                             (at(iu, iv + 1) * (1 - wx) + at(iu + 1, iv + 1) * wx) * wy;
+        const float here = at(x, y);
+        if (here == 0 && turned < 0.5f) continue;
+        const float off = std::fabs(turned - here);
+        if (off > kRoundWorst) return false;
+        total += off;
+        ++covered;
+      }
+    }
+    if (covered == 0 || total > kRoundMean * covered) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -62,6 +103,7 @@ EraseBrush::EraseBrush(const SourcePixels& pixels) : stride_(pixels.width + 2) {
       full_[at] = full[cell];
     }
   }
+  round_ = turnsIntoItself(alpha_, stride_, pixels.width, pixels.height);
 }
 
 }  // namespace stage

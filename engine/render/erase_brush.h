@@ -42,11 +42,15 @@ class EraseBrush {
   explicit EraseBrush(const SourcePixels& pixels);
 
   View view() const { return {alpha_.data(), reach_.data(), full_.data(), stride_}; }
+  // True when the alpha turns into itself about the box's centre (a round brush): every turn of the
+  // brush then erases the same pixels, so one mask serves them all.
+  bool round() const { return round_; }
   // Bytes held.
   size_t bytes() const { return alpha_.size() + reach_.size() + full_.size(); }
 
  private:
   ptrdiff_t stride_ = 0;
+  bool round_ = false;
   std::vector<uint8_t> alpha_, reach_, full_;
 };
 

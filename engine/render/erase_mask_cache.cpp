@@ -1,6 +1,7 @@
 #include "engine/render/erase_mask_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -50,11 +51,11 @@ void storeRow(const uint8_t* values, CoverageMask::Row& row, std::vector<uint8_t
   alpha.insert(alpha.end(), values + row.solidEnd, values + row.end);
 }
 
-// The mask of `placement` moved next to the origin: the linear part, shifted by a sub-pixel phase.
-// Only the pixels the placed brush reaches are sampled.
-CoverageMask buildMask(const EraseBrush& brush, const DrawPlacement& placement, float phaseX, float phaseY) {
+// The mask of `placement`'s linear part with the picture's origin at (originX, originY), near the
+// canvas origin. Only the pixels the placed brush reaches are sampled.
+CoverageMask buildMask(const EraseBrush& brush, const DrawPlacement& placement, float originX, float originY) {
   CoverageMask mask;
-  const DrawPlacement local = placement.withTranslation(phaseX, phaseY);
+  const DrawPlacement local = placement.withTranslation(originX, originY);
   mask.box = local.destBox;
   mask.rows.resize(size_t(std::max(0, mask.box.height())));
   const QuadSpans spans(local, mask.box);
@@ -72,32 +73,83 @@ CoverageMask buildMask(const EraseBrush& brush, const DrawPlacement& placement, 
   return mask;
 }
 
+size_t bytesOf(const CoverageMask& mask) { return mask.alpha.size() + mask.rows.size() * sizeof(CoverageMask::Row); }
+
+// A position rounded to the nearest of `steps` phases per pixel, split into whole pixels and the phase.
+struct Snapped {
+  float whole, phase;
+};
+Snapped snap(float position, int steps) {
+  const float rounded = std::round(position * float(steps));
+  const float whole = std::floor(rounded / float(steps));
+  return {whole, (rounded - whole * float(steps)) / float(steps)};
+}
+
+// `value` with its float mantissa rounded to `bits` bits, as a key: values this close make one mask.
+uint32_t coarse(double value, int bits) {
+  int exponent = 0;
+  const double mantissa = std::frexp(value, &exponent);
+  return std::bit_cast<uint32_t>(float(std::ldexp(std::round(std::ldexp(mantissa, bits)), exponent - bits)));
+}
+
+// The key of a round brush's mask: in place of the linear part M, the ellipse M M^T that the brush's
+// disc lands on (the same for every turn of the brush), its size to 16 bits and its shape to 2^-20.
+PlacementKey roundKey(uint64_t generation, const DrawPlacement& placement, float phaseX, float phaseY) {
+  const AffineTransform& m = placement.toDest;
+  const double xx = double(m.a) * m.a + double(m.c) * m.c, yy = double(m.b) * m.b + double(m.d) * m.d;
+  const double xy = double(m.a) * m.b + double(m.c) * m.d, size = xx + yy;
+  auto shape = [&](double v) { return uint32_t(int32_t(std::lround(std::ldexp(v / size, 20)))); };
+  PlacementKey key = PlacementKey::of(generation, placement, phaseX, phaseY);
+  key.a = coarse(size, 16);
+  key.b = shape(xx);
+  key.c = shape(xy);
+  key.d = shape(yy);
+  return key;
+}
+
 }  // namespace
 
 void EraseMaskCache::erase(Texture& target, const Texture& source, const DrawPlacement& placement,
                            const PixelBox& clip, uint8_t opacity) {
-  // The translation to the nearest phase step, split into whole pixels and a phase.
-  const float stepsX = std::round(placement.toDest.tx * kPhaseSteps),
-              stepsY = std::round(placement.toDest.ty * kPhaseSteps);
-  const float wholeX = std::floor(stepsX / kPhaseSteps), wholeY = std::floor(stepsY / kPhaseSteps);
-  const float phaseX = (stepsX - wholeX * kPhaseSteps) / kPhaseSteps,
-              phaseY = (stepsY - wholeY * kPhaseSteps) / kPhaseSteps;
-  const PlacementKey key = PlacementKey::of(source.generation(), placement, phaseX, phaseY);
+  const EraseBrush& brush = brushFor(source, placement.source);
+  if (brush.round()) {
+    eraseRound(target, brush, source.generation(), placement, clip, opacity);
+    return;
+  }
+  const Snapped x = snap(placement.toDest.tx, kPhaseSteps), y = snap(placement.toDest.ty, kPhaseSteps);
+  const PlacementKey key = PlacementKey::of(source.generation(), placement, x.phase, y.phase);
   const CoverageMask* mask = masks_.find(key);
   if (!mask && seen_.insert(key).second) {
     if (seen_.size() > kMaxSightings) seen_.clear();
-    const DrawPlacement rounded = placement.withTranslation(wholeX + phaseX, wholeY + phaseY);
+    const DrawPlacement rounded = placement.withTranslation(x.whole + x.phase, y.whole + y.phase);
     const QuadSpans spans(rounded, rounded.destBox.intersect(clip));
-    EraseBlitter::erase(target, brushFor(source, placement.source).view(), spans, opacity);
+    EraseBlitter::erase(target, brush.view(), spans, opacity);
     return;
   }
   if (!mask) {
     seen_.erase(key);
-    CoverageMask made = buildMask(brushFor(source, placement.source), placement, phaseX, phaseY);
-    const size_t bytes = made.alpha.size() + made.rows.size() * sizeof(CoverageMask::Row);
+    CoverageMask made = buildMask(brush, placement, x.phase, y.phase);
+    const size_t bytes = bytesOf(made);
     mask = &masks_.put(key, std::move(made), bytes);
   }
-  EraseBlitter::erase(target, *mask, int(wholeX), int(wholeY), clip, opacity);
+  EraseBlitter::erase(target, *mask, int(x.whole), int(y.whole), clip, opacity);
+}
+
+void EraseMaskCache::eraseRound(Texture& target, const EraseBrush& brush, uint64_t generation,
+                                const DrawPlacement& placement, const PixelBox& clip, uint8_t opacity) {
+  // The phase is the one of the brush's centre: turning the brush about it changes no pixel.
+  const AffineTransform& m = placement.toDest;
+  const float halfW = float(placement.source.width()) / 2, halfH = float(placement.source.height()) / 2;
+  const float toCentreX = m.a * halfW + m.c * halfH, toCentreY = m.b * halfW + m.d * halfH;
+  const Snapped x = snap(m.tx + toCentreX, kRoundPhaseSteps), y = snap(m.ty + toCentreY, kRoundPhaseSteps);
+  const PlacementKey key = roundKey(generation, placement, x.phase, y.phase);
+  const CoverageMask* mask = roundMasks_.find(key);
+  if (!mask) {
+    CoverageMask made = buildMask(brush, placement, x.phase - toCentreX, y.phase - toCentreY);
+    const size_t bytes = bytesOf(made);
+    mask = &roundMasks_.put(key, std::move(made), bytes);
+  }
+  EraseBlitter::erase(target, *mask, int(x.whole), int(y.whole), clip, opacity);
 }
 
 const EraseBrush& EraseMaskCache::brushFor(const Texture& source, const PixelBox& box) {
