@@ -34,7 +34,8 @@ std::vector<uint8_t> distanceOut(const std::vector<bool>& inside, int wide, int 
 // stays inside; a notch, a corner or an off-centre disc does not).
 constexpr int kRoundWorst = 32;
 constexpr double kRoundMean = 1.5;
-constexpr float kRoundTestDegrees[] = {90, 45, 30, 17, 60, 75};
+// Turns by 17 degrees reach every whole degree; 90 and 45 show an off-centre or square shape at once.
+constexpr float kRoundTestDegrees[] = {90, 45, 17};
 
 // Whether `alpha` (bordered, as the brush keeps it) of a `width` x `height` picture matches itself
 // turned about its centre by each test angle, sampled bilinearly between pixel centres.
@@ -78,6 +79,9 @@ EraseBrush::EraseBrush(const SourcePixels& pixels) : stride_(pixels.width + 2) {
   for (int y = 0; y < pixels.height; ++y)
     for (int x = 0; x < pixels.width; ++x)
       alpha_[size_t(y + 1) * stride_ + x + 1] = uint8_t(pixels.pixels[y * pixels.stride + x] >> 24);
+  // A round brush erases from masks only, made without the reach of its cells.
+  round_ = turnsIntoItself(alpha_, stride_, pixels.width, pixels.height);
+  if (round_) return;
   // Cells sit at their top-left tap's place; the last column and row hold none.
   const int cellsWide = pixels.width + 1, cellsHigh = pixels.height + 1;
   std::vector<bool> clear(size_t(cellsWide) * cellsHigh), full(clear.size());
@@ -103,7 +107,6 @@ EraseBrush::EraseBrush(const SourcePixels& pixels) : stride_(pixels.width + 2) {
       full_[at] = full[cell];
     }
   }
-  round_ = turnsIntoItself(alpha_, stride_, pixels.width, pixels.height);
 }
 
 }  // namespace stage

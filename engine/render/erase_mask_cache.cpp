@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -14,29 +13,32 @@ namespace stage {
 namespace {
 
 // Samples one row of a mask into `values` (column 0 is canvas column x0) and finds the row's covered
-// columns and a long full run.
-void sampleRow(const EraseBrush::View& brush, const BrushWalk& walk, const QuadRow& reached, int x0,
+// columns and its longest full run. Every reached pixel is sampled: a tight loop beats skipping ground
+// on soft brushes, whose edges are most of them.
+void sampleRow(const EraseBrush::View& brush, const QuadSpans& spans, const QuadRow& reached, int x0,
                uint8_t* values, CoverageMask::Row& row) {
-  int fullBegin = 0, fullEnd = INT_MIN, longestBegin = 0, longestEnd = 0;
-  walk.walk(
-      reached, [&](int x, size_t cell, int32_t u, int32_t v) { values[x - x0] = brush.coverage(cell, u, v); },
-      [&](int x, int count, bool full) {
-        std::memset(values + (x - x0), full ? 255 : 0, size_t(count));
-        if (!full) return;
-        if (fullEnd != x) fullBegin = x;
-        fullEnd = x + count;
-        if (fullEnd - fullBegin > longestEnd - longestBegin) {
-          longestBegin = fullBegin;
-          longestEnd = fullEnd;
-        }
-      });
+  int32_t u = reached.u, v = reached.v;
+  const int32_t du = spans.du(), dv = spans.dv();
+  uint8_t* out = values - x0;
+  for (int x = reached.begin; x < reached.end; ++x, u += du, v += dv)
+    out[x] = brush.coverage(brush.cell(u, v), u, v);
   row.begin = reached.begin - x0;
   row.end = reached.end - x0;
   while (row.begin < row.end && values[row.begin] == 0) ++row.begin;
   while (row.end > row.begin && values[row.end - 1] == 0) --row.end;
-  const bool solid = longestEnd > longestBegin;
-  row.solidBegin = solid ? longestBegin - x0 : row.begin;
-  row.solidEnd = solid ? longestEnd - x0 : row.begin;
+  row.solidBegin = row.solidEnd = row.begin;
+  for (int x = row.begin; x < row.end;) {
+    if (values[x] != 255) {
+      ++x;
+      continue;
+    }
+    const int from = x;
+    while (x < row.end && values[x] == 255) ++x;
+    if (x - from > row.solidEnd - row.solidBegin) {
+      row.solidBegin = from;
+      row.solidEnd = x;
+    }
+  }
 }
 
 // Keeps the values of `row`'s edges, outside its full run.
@@ -53,7 +55,8 @@ void storeRow(const uint8_t* values, CoverageMask::Row& row, std::vector<uint8_t
 
 // The mask of `placement`'s linear part with the picture's origin at (originX, originY), near the
 // canvas origin. Only the pixels the placed brush reaches are sampled.
-CoverageMask buildMask(const EraseBrush& brush, const DrawPlacement& placement, float originX, float originY) {
+CoverageMask buildMask(const EraseBrush& brush, const DrawPlacement& placement, float originX,
+                       float originY) {
   CoverageMask mask;
   const DrawPlacement local = placement.withTranslation(originX, originY);
   mask.box = local.destBox;
@@ -61,19 +64,20 @@ CoverageMask buildMask(const EraseBrush& brush, const DrawPlacement& placement, 
   const QuadSpans spans(local, mask.box);
   if (spans.area().empty()) return mask;
   const EraseBrush::View view = brush.view();
-  const BrushWalk walk(view, spans);
   std::vector<uint8_t> values(size_t(mask.box.width()));
   mask.alpha.reserve(values.size() * 8);
   for (int y = mask.box.y0; y < mask.box.y1; ++y) {
     CoverageMask::Row& row = mask.rows[size_t(y - mask.box.y0)];
-    sampleRow(view, walk, spans.row(y, false), mask.box.x0, values.data(), row);
+    sampleRow(view, spans, spans.row(y, false), mask.box.x0, values.data(), row);
     storeRow(values.data(), row, mask.alpha);
   }
   mask.alpha.shrink_to_fit();
   return mask;
 }
 
-size_t bytesOf(const CoverageMask& mask) { return mask.alpha.size() + mask.rows.size() * sizeof(CoverageMask::Row); }
+size_t bytesOf(const CoverageMask& mask) {
+  return mask.alpha.size() + mask.rows.size() * sizeof(CoverageMask::Row);
+}
 
 // A position rounded to the nearest of `steps` phases per pixel, split into whole pixels and the phase.
 struct Snapped {

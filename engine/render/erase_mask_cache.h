@@ -14,7 +14,7 @@ namespace stage {
 // Erasing stamps: a brush drawn again and again at the same rotation and scale (a child rubbing) reuses
 // one coverage mask per rotation and half-pixel phase. A stamp seen for the first time is sampled as it
 // erases, which costs little more than using a mask, so the first rub is as quick as the rest. A round
-// brush needs no mask per rotation: one per scale and quarter-pixel phase of its centre serves every
+// brush needs no mask per rotation: one per scale and third-pixel phase of its centre serves every
 // turn, made at once.
 class EraseMaskCache {
  public:
@@ -27,7 +27,7 @@ class EraseMaskCache {
   // Sub-pixel positions per pixel that get their own mask: the placement error stays within
   // half a step.
   static constexpr int kPhaseSteps = 2;
-  static constexpr int kRoundPhaseSteps = 4;
+  static constexpr int kRoundPhaseSteps = 3;
   static constexpr size_t kBudgetBytes = 32u << 20;
   static constexpr size_t kRoundBudgetBytes = 4u << 20;
   static constexpr size_t kBrushBudgetBytes = 4u << 20;
@@ -36,8 +36,8 @@ class EraseMaskCache {
   // The brush prepared from `box` of `source`'s current pixels.
   const EraseBrush& brushFor(const Texture& source, const PixelBox& box);
   // Erases with a round `brush` of picture generation `generation`.
-  void eraseRound(Texture& target, const EraseBrush& brush, uint64_t generation, const DrawPlacement& placement,
-                  const PixelBox& clip, uint8_t opacity);
+  void eraseRound(Texture& target, const EraseBrush& brush, uint64_t generation,
+                  const DrawPlacement& placement, const PixelBox& clip, uint8_t opacity);
 
   BoundedCache<PlacementKey, CoverageMask, PlacementKeyHash> masks_{kBudgetBytes};
   // Keyed by the ellipse the brush lands on in place of the linear part.
