@@ -11,8 +11,8 @@
 #endif
 
 #include "engine/render/bilinear_taps.h"
-#include "engine/render/span_blitter_avx2.h"
 #include "engine/render/pixman_helpers.h"
+#include "engine/render/span_blitter_avx2.h"
 
 namespace stage {
 namespace {

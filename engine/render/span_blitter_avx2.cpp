@@ -32,9 +32,8 @@ STAGE_AVX2_INLINE __m256i multiply(__m256i c, __m256i by) {
 
 // Premultiplied s over d, per 16-bit channel of four pixels.
 STAGE_AVX2_INLINE __m256i over(__m256i d, __m256i s) {
-  const __m256i alphas =
-      _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7, 14, 15,
-                       14, 15, 14, 15, 14, 15);
+  const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
+                                          6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
   const __m256i keep = _mm256_xor_si256(_mm256_shuffle_epi8(s, alphas), _mm256_set1_epi16(0xff));
   return _mm256_add_epi16(s, multiply(d, keep));
 }
@@ -46,7 +45,8 @@ struct Weights {
 };
 
 STAGE_AVX2_INLINE Weights weightsOf(__m256i u, __m256i v) {
-  const __m256i fraction = _mm256_set1_epi32(kBilinearWeightOne - 1), one = _mm256_set1_epi32(kBilinearWeightOne);
+  const __m256i fraction = _mm256_set1_epi32(kBilinearWeightOne - 1),
+                one = _mm256_set1_epi32(kBilinearWeightOne);
   const __m256i wx = _mm256_and_si256(_mm256_srli_epi32(u, kBilinearWeightShift), fraction);
   const __m256i wy = _mm256_and_si256(_mm256_srli_epi32(v, kBilinearWeightShift), fraction);
   const __m256i across = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 16));
@@ -65,7 +65,8 @@ STAGE_AVX2_INLINE __m256i sampleTwo(__m256i taps, const Weights& w) {
                                             -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
   const __m256i bottomOrder = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1,
                                                8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
-  const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(taps, topOrder), _mm256_shuffle_epi32(w.top, k * 0x55));
+  const __m256i top =
+      _mm256_madd_epi16(_mm256_shuffle_epi8(taps, topOrder), _mm256_shuffle_epi32(w.top, k * 0x55));
   const __m256i bottom =
       _mm256_madd_epi16(_mm256_shuffle_epi8(taps, bottomOrder), _mm256_shuffle_epi32(w.bottom, k * 0x55));
   return _mm256_srli_epi32(_mm256_add_epi32(top, bottom), 2 * kBilinearWeightBits);
@@ -188,8 +189,8 @@ STAGE_AVX2 void drawWith(pixman_image_t* dest, int originX, int originY, const S
 
 }  // namespace
 
-bool drawBorderedWithAvx2(pixman_image* dest, const SourcePixels& source, const QuadSpans& spans,
-                          int originX, int originY, SpanOp op, Color3B tint, uint8_t opacity) {
+bool drawBorderedWithAvx2(pixman_image* dest, const SourcePixels& source, const QuadSpans& spans, int originX,
+                          int originY, SpanOp op, Color3B tint, uint8_t opacity) {
   static const bool supported = __builtin_cpu_supports("avx2");
   if (!supported || !source.bordered) return false;
   switch (op) {

@@ -1,6 +1,8 @@
 // The span blitter's widest instructions against its baseline ones, which the canvas's fidelity tests
 // pin to the plain draws: byte for byte the same pixels, for every operator, tinted or not, over rows
 // whose groups are cut short by the row's end, a clip or the canvas's right edge.
+#include "engine/render/span_blitter.h"
+
 #include <gtest/gtest.h>
 #include <pixman.h>
 
@@ -10,7 +12,6 @@
 #include "engine/base/random.h"
 #include "engine/render/bordered_copies.h"
 #include "engine/render/draw_placement.h"
-#include "engine/render/span_blitter.h"
 #include "tests/support/render_samples.h"
 
 namespace stage {
