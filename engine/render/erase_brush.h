@@ -20,9 +20,9 @@ class EraseBrush {
   // The brush as the sampling loop reads it (plain pointers: nothing it writes can alias them).
   struct View {
     const uint8_t* alpha;  // with a clear border: pixel (x, y) at (x + 1) + (y + 1) * stride
-    const uint8_t* reach;  // per cell, at its top-left tap's place: 0 for a partial cell, else the
-                           // Chebyshev distance to the nearest cell of another kind
-    const uint8_t* full;   // per cell: 1 when all four taps are full
+    const uint8_t* reach;  // per cell, at its top-left tap's place (none for a round brush): 0 for a partial
+                           // cell, else the Chebyshev distance to the nearest cell of another kind
+    const uint8_t* full;  // per cell: 1 when all four taps are full
     ptrdiff_t stride;
 
     // Where the cell holding 16.16 tap position (u, v) is kept; (u, v) must lie on a cell.
@@ -42,11 +42,15 @@ class EraseBrush {
   explicit EraseBrush(const SourcePixels& pixels);
 
   View view() const { return {alpha_.data(), reach_.data(), full_.data(), stride_}; }
+  // True when the alpha turns into itself about the box's centre (a round brush): every turn of the
+  // brush then erases the same pixels, so one mask serves them all.
+  bool round() const { return round_; }
   // Bytes held.
   size_t bytes() const { return alpha_.size() + reach_.size() + full_.size(); }
 
  private:
   ptrdiff_t stride_ = 0;
+  bool round_ = false;
   std::vector<uint8_t> alpha_, reach_, full_;
 };
 

@@ -310,13 +310,20 @@ TEST(CanvasFidelity, ARenderTextureShowsEveryChangeWhereverItLands) {
 TEST(CanvasFidelity, ErasingStampsStayWithinOnePercentOfThePlainAlpha) {
   struct Case {
     const char* brush;
+    int size;
     float softness;
     float scale;
+    float squeeze;  // the layer's horizontal scale, as a screen scaled to its window has it
   };
-  constexpr Case kCases[] = {{"soft", 0.2f, 2}, {"soft", 0.2f, 1.5f}, {"hard", 0, 2}, {"hard", 0, 1}};
+  // The round brushes (soft and large enough) erase every turn from one mask.
+  constexpr Case kCases[] = {
+      {"soft", 16, 0.2f, 2, 1},      {"soft", 16, 0.2f, 1.5f, 1},      {"hard", 16, 0, 2, 1},
+      {"hard", 16, 0, 1, 1},         {"round", 32, 1.0f / 3, 1.5f, 1}, {"round", 24, 0.5f, 2, 0.8f},
+      {"round", 40, 0.25f, 1, 1.25f}};
   constexpr int kW = 160, kH = 120;
   for (const Case& c : kCases) {
-    const RefPtr<Texture> brush = makeBlob(16, Color3B::white(), c.softness);
+    const RefPtr<Texture> brush = makeBlob(c.size, Color3B::white(), c.softness);
+    const float side = float(c.size);
     Canvas fast(kW, kH), plain(kW, kH);
     fast.clear({90, 70, 50, 255});
     plain.clear({90, 70, 50, 255});
@@ -327,10 +334,11 @@ TEST(CanvasFidelity, ErasingStampsStayWithinOnePercentOfThePlainAlpha) {
       const float length = std::hypot(x1 - x0, y1 - y0);
       for (int k = 0; k < length; ++k) {
         const float f = k / length;
-        const AffineTransform t = nodeTransform(x0 + f * (x1 - x0), y0 + f * (y1 - y0), 16, 16, c.scale,
+        const AffineTransform t = AffineTransform::scaling(c.squeeze, 1) *
+                                  nodeTransform(x0 + f * (x1 - x0), y0 + f * (y1 - y0), side, side, c.scale,
                                                 c.scale, float(random.next() % 361));
         fast.drawTexture(*brush, t, {.blend = BlendMode::Erase});
-        PlainCompositor::drawReference(*plain.texture(), *brush, {0, 0, 16, 16}, t,
+        PlainCompositor::drawReference(*plain.texture(), *brush, {0, 0, side, side}, t,
                                        {.blend = BlendMode::Erase});
       }
     }
@@ -346,7 +354,8 @@ TEST(CanvasFidelity, ErasingStampsStayWithinOnePercentOfThePlainAlpha) {
       }
     }
     ASSERT_GT(touched, 1000) << c.brush;
-    EXPECT_LE(total / touched, 0.01 * 255) << c.brush << " brush at scale " << c.scale;
+    EXPECT_LE(total / touched, 0.01 * 255)
+        << c.brush << " brush of " << c.size << " at scale " << c.scale << ", squeezed " << c.squeeze;
   }
 }
 
