@@ -22,7 +22,6 @@ class DamageRegion {
   std::vector<PixelBox> boxes(const PixelBox& bounds) const;
 
  private:
-  struct Region;
   std::vector<PixelBox> added_;
 };
 

@@ -1,37 +1,11 @@
 #include "engine/render/quad_spans.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/render/pixman_helpers.h"
 
 namespace stage {
 namespace {
 
 constexpr int64_t kOne = 1 << 16, kHalf = 1 << 15;
-
-using Range = QuadSpans::Range;
-
-// The smallest x with start + x * step >= bound, for step > 0 (inverse 1 / step): a floating-point guess,
-// made exact.
-int64_t firstAtLeast(int64_t start, int64_t step, double inverse, int64_t bound) {
-  const double guess = double(bound - start) * inverse;
-  auto x = int64_t(guess);
-  x += double(x) < guess;
-  while (start + x * step < bound) ++x;
-  while (start + (x - 1) * step >= bound) --x;
-  return x;
-}
-
-// The x within `within` for which lo <= start + x * step <= hi, exactly.
-Range solve(int64_t start, int64_t step, double inverse, int64_t lo, int64_t hi, Range within) {
-  if (step == 0) return start >= lo && start <= hi ? within : Range{1, 0};
-  const int64_t size = step > 0 ? step : -step;
-  const int64_t first = firstAtLeast(start, size, inverse, lo);
-  const int64_t last = firstAtLeast(start, size, inverse, hi + 1) - 1;
-  const Range r = step > 0 ? Range{first, last} : Range{-last, -first};
-  return {std::max(r.first, within.first), std::min(r.last, within.last)};
-}
 
 }  // namespace
 
@@ -50,8 +24,6 @@ QuadSpans::QuadSpans(const DrawPlacement& placement, const PixelBox& area)
     for (int j = 0; j < 3; ++j) m_[i][j] = t.matrix[i][j];
   du_ = int32_t(m_[0][0]);
   dv_ = int32_t(m_[1][0]);
-  inverseDu_ = du_ == 0 ? 0 : 1.0 / std::abs(double(du_));
-  inverseDv_ = dv_ == 0 ? 0 : 1.0 / std::abs(double(dv_));
   area_ = area;
   const int64_t w = width_, h = height_;
   limits_[0] = Limit::of(m_[0], -kOne, w * kOne - 1);
@@ -85,16 +57,19 @@ QuadRow QuadSpans::row(int y, bool withInner) const {
   // Pixman's position of pixel (x, y)'s centre, less half a pixel: exactly start + x * step.
   const int64_t u0 = startOf(m_[0], y), v0 = startOf(m_[1], y);
   const Range inArea{area_.x0, int64_t(area_.x1) - 1};
-  // A tap column x1 = u >> 16 reaches the picture when x1 or x1 + 1 is one of its columns. Samplers that
-  // check their taps get the span from floating point, widened by a pixel, and an inner part narrowed
-  // by one: safe, and quicker than exact.
-  Range any{}, inner{1, 0};
+  // A tap column x1 = u >> 16 reaches the picture when x1 or x1 + 1 is one of its columns. The span from
+  // floating point, widened by a pixel, holds every pixel that does; samplers that check their taps take
+  // it with an inner part narrowed by one, the others get it trimmed to the exact span.
+  Range any = limits_[1].at(y, 1, limits_[0].at(y, 1, inArea)), inner{1, 0};
   if (withInner) {
-    any = limits_[1].at(y, 1, limits_[0].at(y, 1, inArea));
     if (any.first <= any.last) inner = limits_[3].at(y, -1, limits_[2].at(y, -1, any));
   } else {
-    any = solve(u0, du_, inverseDu_, -kOne, width_ * kOne - 1, inArea);
-    any = solve(v0, dv_, inverseDv_, -kOne, height_ * kOne - 1, any);
+    auto reaches = [&](int64_t x) {
+      const int64_t u = u0 + x * du_, v = v0 + x * dv_;
+      return u >= -kOne && u < width_ * kOne && v >= -kOne && v < height_ * kOne;
+    };
+    while (any.first <= any.last && !reaches(any.first)) ++any.first;
+    while (any.first <= any.last && !reaches(any.last)) --any.last;
   }
   if (any.first > any.last) return row;
   row.begin = int(any.first);

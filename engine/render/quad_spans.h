@@ -85,8 +85,7 @@ class QuadSpans {
   int64_t m_[2][3] = {};  // the inverse map, 16.16
   int width_ = 0, height_ = 0;
   int32_t du_ = 0, dv_ = 0;
-  double inverseDu_ = 0, inverseDv_ = 0;  // 1 / |step|, for the rows' first guesses
-  Limit limits_[4];                       // u and v reaching the picture, then u and v with all taps on it
+  Limit limits_[4];  // u and v reaching the picture, then u and v with all taps on it
   PixelBox area_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "engine/render/bilinear_taps.h"
 #include "engine/render/pixman_helpers.h"
+#include "engine/render/span_blitter_avx2.h"
 
 namespace stage {
 namespace {
@@ -334,8 +335,12 @@ void drawWith(pixman_image_t* dest, int originX, int originY, const SourcePixels
 }  // namespace
 
 void SpanBlitter::draw(pixman_image_t* dest, const SourcePixels& source, const QuadSpans& spans, int originX,
-                       int originY, SpanOp op, Color3B tint, uint8_t opacity) {
+                       int originY, SpanOp op, Color3B tint, uint8_t opacity, Instructions instructions) {
   if (!dest || !source.pixels || spans.area().empty()) return;
+  if (instructions == Instructions::Widest &&
+      drawBorderedWithAvx2(dest, source, spans, originX, originY, op, tint, opacity)) {
+    return;
+  }
   switch (op) {
     case SpanOp::Copy:
       return drawWith<SpanOp::Copy>(dest, originX, originY, source, spans, tint, opacity);

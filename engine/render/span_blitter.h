@@ -21,10 +21,15 @@ enum class SpanOp {
 // what many small rotated particles and turning sprites need.
 class SpanBlitter {
  public:
+  // The instructions that draw: the widest the processor has, or the baseline ones every build has
+  // (which give the same pixels).
+  enum class Instructions { Widest, Baseline };
+
   // Draws `source` into `dest` over the rows of `spans`; canvas pixel (x, y) of the spans is pixel
   // (x - originX, y - originY) of `dest`.
   static void draw(pixman_image* dest, const SourcePixels& source, const QuadSpans& spans, int originX,
-                   int originY, SpanOp op, Color3B tint, uint8_t opacity);
+                   int originY, SpanOp op, Color3B tint, uint8_t opacity,
+                   Instructions instructions = Instructions::Widest);
 };
 
 }  // namespace stage

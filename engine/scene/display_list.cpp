@@ -179,31 +179,56 @@ void DisplayList::replay(DrawRecorder& into) const {
 void DisplayList::redraw(Canvas& canvas, const DamageRegion& area) const {
   if (area.empty()) return;
   constexpr Color4B kBlack{0, 0, 0, 255};
-  for (const PixelBox& box : area.boxes(bounds())) {
-    const Rect clip = designBox(box, height_);
-    canvas.pushClip(clip);
-    canvas.fillRect(clip, kBlack);
-    int depth = 0;  // the frame's own clips, all dropped before the box's
-    for (const Op& op : ops_) {
-      switch (op.kind) {
-        case Kind::Draw:
-          if (overlaps(op.footprint, box))
-            canvas.drawTextureRegion(*op.texture, op.area, op.toCanvas, op.style);
-          break;
-        case Kind::Fill:
-          if (overlaps(op.footprint, box)) canvas.fillRect(op.area, op.color);
-          break;
-        case Kind::PushClip:
-          canvas.pushClip(op.area);
-          ++depth;
-          break;
-        case Kind::PopClip:
-          canvas.popClip();
-          --depth;
-          break;
-      }
+  const std::vector<PixelBox> boxes = area.boxes(bounds());
+  for (const PixelBox& box : boxes) canvas.fillRect(designBox(box, height_), kBlack);
+  // Draw by draw, each over the damaged boxes it reaches: the boxes are disjoint, so every pixel sees
+  // the same draws in the same order as drawn box by box, with one set-up per draw where it can.
+  int depth = 0;  // the frame's own clips
+  for (const Op& op : ops_) {
+    switch (op.kind) {
+      case Kind::Draw:
+      case Kind::Fill:
+        paintWithin(canvas, op, boxes);
+        break;
+      case Kind::PushClip:
+        canvas.pushClip(op.area);
+        ++depth;
+        break;
+      case Kind::PopClip:
+        canvas.popClip();
+        --depth;
+        break;
     }
-    for (; depth >= 0; --depth) canvas.popClip();
+  }
+  for (; depth > 0; --depth) canvas.popClip();
+}
+
+void DisplayList::paintWithin(Canvas& canvas, const Op& op, const std::vector<PixelBox>& boxes) const {
+  auto paint = [&] {
+    if (op.kind == Kind::Draw)
+      canvas.drawTextureRegion(*op.texture, op.area, op.toCanvas, op.style);
+    else
+      canvas.fillRect(op.area, op.color);
+  };
+  // Boxes come in bands from the top, so the first that can reach the op is found by its bottom edge.
+  const auto first = std::partition_point(boxes.begin(), boxes.end(),
+                                          [&](const PixelBox& b) { return b.y1 <= op.footprint.y0; });
+  auto last = first;
+  int64_t damaged = 0;
+  for (; last != boxes.end() && last->y0 < op.footprint.y1; ++last) {
+    const PixelBox shared = last->intersect(op.footprint);
+    if (!shared.empty()) damaged += int64_t(shared.width()) * shared.height();
+  }
+  if (damaged == 0) return;
+  if (damaged == int64_t(op.footprint.width()) * op.footprint.height()) {
+    paint();  // wholly damaged: its own clip already keeps it to its footprint
+    return;
+  }
+  for (auto box = first; box != last; ++box) {
+    if (!overlaps(*box, op.footprint)) continue;
+    canvas.pushClip(designBox(*box, height_));
+    paint();
+    canvas.popClip();
   }
 }
 

@@ -56,6 +56,8 @@ class DisplayList : public DrawRecorder {
   static void matchUnchanged(const std::vector<const Op*>& before, const std::vector<const Op*>& after,
                              std::vector<bool>& keptBefore, std::vector<bool>& keptAfter);
   std::vector<const Op*> paintings() const;
+  // Draws or fills `op` again over the parts of its footprint inside `boxes` (disjoint, in bands).
+  void paintWithin(Canvas& canvas, const Op& op, const std::vector<PixelBox>& boxes) const;
 
   int width_, height_;
   std::vector<Op> ops_;

@@ -140,6 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         ChangeCase{"render texture cleared", [](Screen& s) { s.patch->clear(Color4B{}); }},
         ChangeCase{"particles stopped", [](Screen& s) { s.stars->stopSystem(); }},
+        ChangeCase{"a shower of spinning particles, damage in tiles",
+                   [](Screen& s) {
+                     ParticleDescription d;
+                     d.valid = true;
+                     d.maxParticles = 200;
+                     d.lifespan = 0.4f;
+                     d.angleVariance = 180;
+                     d.speed = 300;
+                     d.startSize = 20;
+                     d.startSizeVariance = 8;
+                     d.finishSize = 8;
+                     d.startColor = {1, 0.8f, 0.4f, 1};
+                     d.finishColor = {1, 1, 1, 0.2f};
+                     d.rotationEnd = 360;
+                     d.blend = BlendMode::Additive;
+                     auto shower =
+                         ParticleEmitter::createWithDescription(d, makeBlob(24, Color3B::white(), 0.5f), 3);
+                     shower->setPosition(430.5f, 380.25f);
+                     s.stage.layer().addChild(shower, 4);
+                   }},
         ChangeCase{"scrolled", [](Screen& s) { s.view->innerContainer()->setPosition(0, -150.5f); }},
         ChangeCase{"layer scaled", [](Screen& s) { s.stage.layer().setScale(0.8f, 1); }},
         ChangeCase{"scene faded out",
