@@ -13,7 +13,8 @@ namespace stage {
 
 // Small pictures copied inside a clear border one pixel wide, so that resampling reads every tap
 // straight from memory, with no check that it lies on the picture: on a small picture (a particle) the
-// edges are much of the work.
+// edges are much of the work. Each copy knows where its picture is flat (one colour over many pixels,
+// as inside a sticker and around it), where rows of samples need no filtering.
 class BorderedCopies {
  public:
   // `box` of `texture` inside a clear border; empty for large pictures, and at the first draw of a
@@ -27,7 +28,12 @@ class BorderedCopies {
   static constexpr size_t kBudgetBytes = 8u << 20;
   static constexpr size_t kMaxSightings = 4096;
 
-  BoundedCache<PictureKey, std::vector<uint32_t>, PictureKeyHash> copies_{kBudgetBytes};
+  struct Copy {
+    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> flatReach;  // laid out as the pixels
+  };
+
+  BoundedCache<PictureKey, Copy, PictureKeyHash> copies_{kBudgetBytes};
   std::unordered_set<PictureKey, PictureKeyHash> seen_;  // contents drawn once, without a copy yet
   // The copy found last: many particles in a row draw the same picture.
   PictureKey lastKey_;

@@ -2,32 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+
+#include "engine/render/cell_reach.h"
 
 namespace stage {
 namespace {
-
-constexpr uint8_t kFar = 255;
-
-// Chebyshev distance from every cell of a grid to the nearest cell outside `inside` (two passes); cells
-// beyond the grid count as outside when `edgeIsOutside`.
-std::vector<uint8_t> distanceOut(const std::vector<bool>& inside, int wide, int high, bool edgeIsOutside) {
-  std::vector<uint8_t> d(inside.size());
-  for (size_t i = 0; i < d.size(); ++i) d[i] = inside[i] ? kFar : 0;
-  const int beyond = edgeIsOutside ? 0 : kFar;
-  auto at = [&](int x, int y) -> int {
-    return x < 0 || y < 0 || x >= wide || y >= high ? beyond : d[size_t(y) * wide + x];
-  };
-  auto relax = [&](int x, int y, std::initializer_list<std::pair<int, int>> neighbours) {
-    uint8_t& here = d[size_t(y) * wide + x];
-    for (auto [dx, dy] : neighbours) here = uint8_t(std::min({int(here), at(x + dx, y + dy) + 1, int(kFar)}));
-  };
-  for (int y = 0; y < high; ++y)
-    for (int x = 0; x < wide; ++x) relax(x, y, {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}});
-  for (int y = high - 1; y >= 0; --y)
-    for (int x = wide - 1; x >= 0; --x) relax(x, y, {{1, 0}, {1, 1}, {0, 1}, {-1, 1}});
-  return d;
-}
 
 // How far a brush's alpha may stray from itself turned and still count as round: on its worst pixel,
 // and on average over the pixels either covers (a pixel's worth of bilinear error on a steep edge
@@ -96,8 +75,8 @@ EraseBrush::EraseBrush(const SourcePixels& pixels) : stride_(pixels.width + 2) {
     }
   }
   // Beyond the grid the brush is clear.
-  const std::vector<uint8_t> clearReach = distanceOut(clear, cellsWide, cellsHigh, false);
-  const std::vector<uint8_t> fullReach = distanceOut(full, cellsWide, cellsHigh, true);
+  const std::vector<uint8_t> clearReach = reachInside(clear, cellsWide, cellsHigh, false);
+  const std::vector<uint8_t> fullReach = reachInside(full, cellsWide, cellsHigh, true);
   reach_.assign(size, 0);
   full_.assign(size, 0);
   for (int y = 0; y < cellsHigh; ++y) {

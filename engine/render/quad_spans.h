@@ -18,6 +18,9 @@ struct SourcePixels {
   ptrdiff_t stride = 0;   // in pixels
   bool bordered = false;  // a clear pixel can be read beyond each side (columns -1 and width, rows -1
                           // and height)
+  // Bordered pictures only, may be null: per tap place (as in `pixels`), the reach of the four taps there
+  // being one colour (see reachInside), 0 where they differ.
+  const uint8_t* flatReach = nullptr;
 
   // The pixels of `box` in `texture`; empty when either is.
   static SourcePixels of(const Texture& texture, const PixelBox& box);

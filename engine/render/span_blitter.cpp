@@ -116,6 +116,12 @@ inline Channels factors(Color3B tint, uint8_t opacity) {
   return _mm_setr_epi16(b, g, r, a, b, g, r, a);
 }
 
+// Four samples that are all `pixel`, as filtering gives them where the four taps of each are.
+inline Samples samplesOf(uint32_t pixel) {
+  const Channels c = _mm_unpacklo_epi8(_mm_set1_epi32(int(pixel)), _mm_setzero_si128());
+  return {{c, c}};
+}
+
 // Premultiplied s over d, per channel.
 inline Channels over(Channels d, Channels s) {
   const __m128i alpha =
@@ -195,6 +201,12 @@ inline Channels factors(Color3B tint, uint8_t opacity) {
   return {b, g, r, opacity, b, g, r, opacity};
 }
 
+inline Samples samplesOf(uint32_t pixel) {
+  Channels c;
+  for (int i = 0; i < 8; ++i) c[i] = (pixel >> (8 * (i % 4))) & 0xff;
+  return {{c, c}};
+}
+
 inline uint64_t pack(Channels c) {
   uint64_t p = 0;
   for (int i = 0; i < 8; ++i) p |= uint64_t(std::min<uint32_t>(c[i], 255)) << (8 * i);
@@ -272,17 +284,68 @@ inline void blendSome(uint32_t* out, const Samples& samples, Channels by, bool o
   for (int i = 0; i < count; ++i) out[i] = pixels[i];
 }
 
+// How `count` samples that are all `pixel` meet the pixels at `out`.
+template <SpanOp op, bool modulated>
+void blendRun(uint32_t* out, uint32_t pixel, int count, Channels by) {
+  if (op != SpanOp::Copy && pixel == 0) return;
+  if (!modulated && (op == SpanOp::Copy || (op == SpanOp::Over && pixel >> 24 == 255))) {
+    std::fill_n(out, count, pixel);
+    return;
+  }
+  const Samples samples = samplesOf(pixel);
+  int i = 0;
+  for (; i + kGroup <= count; i += kGroup) blendFour<op, modulated>(out + i, samples, by, false);
+  if (i < count) blendSome<op, modulated>(out + i, samples, by, false, count - i);
+}
+
+// Where a bordered picture is flat, the samples of a row read one colour for many pixels in a row: each
+// is that colour, unfiltered.
+class FlatGround {
+ public:
+  FlatGround(const SourcePixels& s, const QuadSpans& spans) : s_(s) {
+    const uint64_t step = uint64_t(std::max(std::abs(int64_t(spans.du())), std::abs(int64_t(spans.dv()))));
+    stepsPerCell_ = (uint64_t(1) << 48) / std::max<uint64_t>(step, 1);
+  }
+
+  // How many samples from `at` on read the colour at `place` (all of them when that is `left` or more);
+  // 0 when fewer than a group do, or the picture has no flat ground known.
+  int run(const GroupPositions& at, int left, ptrdiff_t& place) const {
+    if (!s_.flatReach) return 0;
+    place = ptrdiff_t(at.firstV >> 16) * s_.stride + (at.firstU >> 16);
+    const int reach = s_.flatReach[place];
+    if (reach < 2) return 0;
+    const uint64_t count = 1 + ((uint64_t(reach - 1) * stepsPerCell_) >> 32);
+    return count < kGroup ? 0 : int(std::min<uint64_t>(count, uint64_t(left)));
+  }
+
+ private:
+  const SourcePixels& s_;
+  uint64_t stepsPerCell_ = 0;  // pixels per cell crossed, 32.32
+};
+
 template <SpanOp op, bool modulated, bool bordered>
 void drawRows(pixman_image_t* dest, int originX, int originY, const SourcePixels& s, const QuadSpans& spans,
               Channels by) {
   auto* base = pixman_image_get_data(dest);
   const ptrdiff_t stride = pixman_image_get_stride(dest) / 4;
+  const FlatGround flat(s, spans);
   for (int y = spans.area().y0; y < spans.area().y1; ++y) {
     // Every tap of an exact row lies on a bordered picture or its border.
     const QuadRow row = spans.row(y, !bordered);
     uint32_t* out = base + (y - originY) * stride + (row.begin - originX);
     GroupPositions at{row.u, row.v, spans.du(), spans.dv()};
-    for (int x = row.begin; x < row.end; x += kGroup, out += kGroup) {
+    for (int x = row.begin; x < row.end;) {
+      if constexpr (bordered) {
+        ptrdiff_t place = 0;
+        if (const int run = flat.run(at, row.end - x, place)) {
+          blendRun<op, modulated>(out, s.pixels[place], run, by);
+          x += run;
+          out += run;
+          at.firstU = at.u(run);
+          at.firstV = at.v(run);
+          continue;
+        }
+      }
       const int count = std::min(kGroup, row.end - x);
       const bool inside = bordered || (x >= row.innerBegin && x + kGroup <= row.innerEnd);
       Taps taps[kGroup];
@@ -298,15 +361,18 @@ void drawRows(pixman_image_t* dest, int originX, int originY, const SourcePixels
         gather<false>(s, at, count, taps);
       }
       const GroupPositions group = at;
+      uint32_t* const pixels = out;
       at.firstU = at.u(kGroup);
       at.firstV = at.v(kGroup);
+      x += kGroup;
+      out += kGroup;
       // Transparent corners of round pictures change nothing but a copy.
       if (op != SpanOp::Copy && allClear(taps)) continue;
       const Samples samples = interpolate(taps, group);
       if (count == kGroup) {
-        blendFour<op, modulated>(out, samples, by, allOpaque(taps));
+        blendFour<op, modulated>(pixels, samples, by, allOpaque(taps));
       } else {
-        blendSome<op, modulated>(out, samples, by, false, count);
+        blendSome<op, modulated>(pixels, samples, by, false, count);
       }
     }
   }

@@ -126,41 +126,63 @@ TEST(CanvasFidelity, EachWayOfDrawingMatchesThePlainDraw) {
   }
 }
 
-// Small pictures on the move, as particles are: no draw repeats, so from the second draw on each is
-// resampled from the picture's copy inside a clear border, four pixels at a time, up to the canvas edges
-// and clips.
+// Small pictures on the move, as particles and stickers are: no draw repeats, so from the second draw on
+// each is resampled from the picture's copy inside a clear border, four pixels at a time, and across its
+// flat ground (one colour over many pixels: a sticker's middle, its see-through band, the clear around
+// it) without filtering, up to the canvas edges and clips.
 TEST(CanvasFidelity, MovingSmallPicturesMatchThePlainDraws) {
+  // A soft dot, nearly all edge; a sticker: an opaque middle, a flat half-transparent band, a soft rim.
+  const RefPtr<Texture> dot = makeBlob(16, {250, 240, 200}, 0.4f);
+  const RefPtr<Texture> sticker = makePicture(48, 48, [](int x, int y) {
+    const float r = std::hypot(x + 0.5f - 24, y + 0.5f - 24);
+    if (r < 12) return Color4B(230, 60, 40, 255);
+    if (r < 20) return Color4B(40, 90, 220, 128);
+    return Color4B(40, 90, 220, uint8_t(128 * std::clamp((23 - r) / 3, 0.0f, 1.0f)));
+  });
   struct Case {
     const char* name;
+    const Texture* picture;
     float scale, degrees;
     DrawStyle style;
     Rect clip;  // empty: none
   };
   const Case kCases[] = {
-      {"shrunk and tinted", 0.45f, 0, {.opacity = 200, .tint = {255, 200, 90}}, {}},
+      {"shrunk and tinted", dot.get(), 0.45f, 0, {.opacity = 200, .tint = {255, 200, 90}}, {}},
       {"turned and additive",
+       dot.get(),
        0.8f,
        37,
        {.opacity = 170, .tint = {255, 120, 60}, .blend = BlendMode::Additive},
        {}},
-      {"grown and turned", 1.7f, 200, {}, {}},
-      {"turned, faded and clipped", 1.1f, 75, {.opacity = 120}, Rect(10, 8, 27, 19)},
+      {"grown and turned", dot.get(), 1.7f, 200, {}, {}},
+      {"turned, faded and clipped", dot.get(), 1.1f, 75, {.opacity = 120}, Rect(10, 8, 27, 19)},
+      {"sticker turned", sticker.get(), 1, 29, {}, {}},
+      {"sticker grown and turned", sticker.get(), 2.3f, 110, {}, {}},
+      {"sticker shrunk, turned, tinted and faded",
+       sticker.get(),
+       0.9f,
+       250,
+       {.opacity = 150, .tint = {120, 255, 200}},
+       {}},
+      {"sticker turned and additive", sticker.get(), 1.3f, 61, {.blend = BlendMode::Additive}, {}},
+      {"sticker turned and clipped", sticker.get(), 1.5f, 17, {}, Rect(9, 7, 25, 21)},
   };
   constexpr int kW = 48, kH = 40;
-  const RefPtr<Texture> dot = makeBlob(16, {250, 240, 200}, 0.4f);
   for (const Case& c : kCases) {
+    const int size = c.picture->width();
     Canvas fast(kW, kH);
     for (int i = 0; i < 12; ++i) {
       // Wandering from beyond the left and bottom edges to beyond the right and top ones.
-      const AffineTransform t =
-          nodeTransform(-4 + 4.37f * i, -3 + 3.71f * i, 16, 16, c.scale, c.scale, c.degrees + 13.0f * i);
+      const AffineTransform t = nodeTransform(-4 + 4.37f * i, -3 + 3.71f * i, float(size), float(size),
+                                              c.scale, c.scale, c.degrees + 13.0f * i);
       fast.clear({30, 20, 60, 255});
       if (!c.clip.empty()) fast.pushClip(c.clip);
-      fast.drawTexture(*dot, t, c.style);
+      fast.drawTexture(*c.picture, t, c.style);
       if (!c.clip.empty()) fast.popClip();
       Canvas plain(kW, kH);
       plain.clear({30, 20, 60, 255});
-      PlainCompositor::drawReference(*plain.texture(), *dot, {0, 0, 16, 16}, t, c.style);
+      PlainCompositor::drawReference(*plain.texture(), *c.picture, {0, 0, float(size), float(size)}, t,
+                                     c.style);
       for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
           if (!c.clip.empty() && !c.clip.containsPoint({x + 0.5f, y + 0.5f})) {
