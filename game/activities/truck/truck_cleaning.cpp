@@ -176,7 +176,7 @@ bool TruckCleaning::touchBegan(const stage::Touch& touch) {
     return true;
   }
   const int tool = toolAt(panelTools_, point, kActive);
-  if (tool >= 0) takeTool(tool, point);
+  if (tool >= 0 && tool == turn_) takeTool(tool, point);
   return true;
 }
 
@@ -337,6 +337,7 @@ void TruckCleaning::retireTool(int32_t tool, std::function<void()> then) {
 }
 
 void TruckCleaning::bringTool(int32_t tool) {
+  turn_ = tool;
   panelTools_[tool]->runAction(stage::moveBy(kSlideTime, kSlide));
   panel_->runAction(stage::moveBy(kSlideTime, kSlide));
 }

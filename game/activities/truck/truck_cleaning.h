@@ -82,6 +82,8 @@ class TruckCleaning : public stage::Layer {
   std::optional<BrushCoverage> brush_;
   stage::RefPtr<stage::TouchListener> touches_;
   int32_t tool_ = kNoTool;
+  // The panel tool whose turn it is, the only one to take: the others wait off screen.
+  int32_t turn_ = kSponge;
   int32_t doneCount_ = 0;
   bool popupSpotEnabled_ = false;
 };

@@ -110,8 +110,9 @@ bool TruckPopup::touchBegan(const stage::Touch& touch) {
   const Vec2 point = convertToNodeSpace(touch.location);
   brush_->beginStroke(point);
   if (overlay_->exitPopupOpen()) return true;
+  // Phase 1 takes the first tool, phase 2 the second: the other waits off screen, not to be taken.
   const int tool = toolAt(panelTools_, point, kActive);
-  if (tool < 0) return true;
+  if (tool < 0 || tool != phase_ - 1) return true;
   tapSound();
   tool_ = tool;
   panelTools_[tool]->setVisible(false);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/scene/particle_emitter.h"
 #include "tests/game/activities/truck/truck_walk.h"
+#include "tests/support/test_names.h"
 
 namespace game::testing {
 namespace {
@@ -270,6 +272,79 @@ TEST_F(Truck, TheClothWipesSpotOneFirstThenSpotTwoAndOpensTheWayToTheRepair) {
   EXPECT_EQ(hint()->position(), Vec2(522, 146));
   EXPECT_TRUE(hint()->isVisible());
 }
+
+// A tool still waiting off screen for its turn, touched where it waits (outside the window) and carried
+// onto what it would work on.
+struct StrayTake {
+  const char* name;
+  int stepsDone;  // of the sponge, hammer, cloth and the repair's opening
+  const char* tool;
+  const char* inHand;
+  const char* onto;
+  Vec2 box;
+};
+
+void PrintTo(const StrayTake& row, std::ostream* out) { *out << row.name; }
+
+class WaitingTools : public Truck, public ::testing::WithParamInterface<StrayTake> {
+ protected:
+  void doStep(int step) {
+    switch (step) {
+      case 0:
+        finishDust();
+        break;
+      case 1:
+        finishHammer();
+        break;
+      case 2:
+        finishCloth();
+        break;
+      default:
+        openRepair();
+        break;
+    }
+  }
+};
+
+TEST_P(WaitingTools, CannotBeTakenBeforeTheirTurnAndTheStepsPlayOn) {
+  const StrayTake& row = GetParam();
+  for (int step = 0; step < row.stepsDone; ++step) doStep(step);
+  game.takeEffects();
+  const Vec2 waiting = panelTool(row.tool)->position();
+  ASSERT_LT(game.layerToWindow(waiting).x, 0) << "it waits outside the window";
+  const Vec2 at = node(row.onto)->position() - row.box;
+  down(waiting);
+  move(at);
+  move(at + Vec2{4, 4});
+  up(at);
+  EXPECT_EQ(game.takeEffects(), Sounds{}) << "nothing is taken";
+  EXPECT_EQ(handTool(row.inHand)->position(), kParkedAt);
+  game.advance(kWipeStroke);
+  EXPECT_EQ(node(row.onto)->opacity(), 255) << row.onto << " is still to do";
+  EXPECT_FLOAT_EQ(node(row.onto)->scaleX(), 1);
+
+  if (row.stepsDone == 4) {
+    finishPhase1();
+    EXPECT_EQ(panelTool(row.tool)->position(), Vec2(329, 344)) << "its turn comes";
+    return;
+  }
+  for (int step = row.stepsDone; step < 3; ++step) doStep(step);
+  EXPECT_EQ(hint()->position(), Vec2(522, 146)) << "the way to the repair opens";
+  EXPECT_TRUE(hint()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Strays, WaitingTools,
+                         ::testing::Values(StrayTake{"HammerWhileTheSpongeWorks", 0, "TCtool2.png",
+                                                     "TCtool2.png", "TCFix4.png", kHammerBox},
+                                           StrayTake{"ClothWhileTheSpongeWorks", 0, "TCtool3.png",
+                                                     "TCtool3.png", "TCFix0.png", kClothBox},
+                                           StrayTake{"ClothWhileTheHammerWorks", 1, "TCtool3.png",
+                                                     "TCtool3.png", "TCFix2.png", kClothBox},
+                                           StrayTake{"PolishWhileTheScraperWorks", 4, "TCPtool2.png",
+                                                     "TCPtool21.png", "TCPscrech5.png", kRepairBox}),
+                         [](const ::testing::TestParamInfo<StrayTake>& info) {
+                           return stage::testing::testNameOf(info.param.name);
+                         });
 
 TEST_F(Truck, OnlyATapInsideTheRepairSpotOpensTheRepair) {
   tap({535, 160});  // before the cloth is done, the spot is nothing
