@@ -64,12 +64,7 @@ QuadRow QuadSpans::row(int y, bool withInner) const {
   if (withInner) {
     if (any.first <= any.last) inner = limits_[3].at(y, -1, limits_[2].at(y, -1, any));
   } else {
-    auto reaches = [&](int64_t x) {
-      const int64_t u = u0 + x * du_, v = v0 + x * dv_;
-      return u >= -kOne && u < width_ * kOne && v >= -kOne && v < height_ * kOne;
-    };
-    while (any.first <= any.last && !reaches(any.first)) ++any.first;
-    while (any.first <= any.last && !reaches(any.last)) --any.last;
+    any = trimmed(any, u0, v0, true);
   }
   if (any.first > any.last) return row;
   row.begin = int(any.first);
@@ -83,6 +78,27 @@ QuadRow QuadSpans::row(int y, bool withInner) const {
   row.u = int32_t(u0 + row.begin * int64_t(du_));
   row.v = int32_t(v0 + row.begin * int64_t(dv_));
   return row;
+}
+
+QuadRow QuadSpans::uprightColumns() const {
+  QuadRow row;
+  const int64_t u0 = startOf(m_[0], 0);
+  const Range any = trimmed(limits_[0].at(0, 1, {area_.x0, int64_t(area_.x1) - 1}), u0, 0, false);
+  if (any.first > any.last) return row;
+  row.begin = row.innerBegin = row.innerEnd = int(any.first);
+  row.end = int(any.last) + 1;
+  row.u = int32_t(u0 + row.begin * int64_t(du_));
+  return row;
+}
+
+QuadSpans::Range QuadSpans::trimmed(Range span, int64_t u0, int64_t v0, bool checkV) const {
+  auto reaches = [&](int64_t x) {
+    const int64_t u = u0 + x * du_, v = v0 + x * dv_;
+    return u >= -kOne && u < width_ * kOne && (!checkV || (v >= -kOne && v < height_ * kOne));
+  };
+  while (span.first <= span.last && !reaches(span.first)) ++span.first;
+  while (span.first <= span.last && !reaches(span.last)) --span.last;
+  return span;
 }
 
 }  // namespace stage
