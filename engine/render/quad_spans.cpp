@@ -5,7 +5,7 @@
 namespace stage {
 namespace {
 
-constexpr int64_t kOne = 1 << 16, kHalf = 1 << 15;
+constexpr int64_t kOne = 1 << 16;
 
 }  // namespace
 
@@ -30,10 +30,6 @@ QuadSpans::QuadSpans(const DrawPlacement& placement, const PixelBox& area)
   limits_[1] = Limit::of(m_[1], -kOne, h * kOne - 1);
   limits_[2] = Limit::of(m_[0], 0, (w - 1) * kOne - 1);
   limits_[3] = Limit::of(m_[1], 0, (h - 1) * kOne - 1);
-}
-
-int64_t QuadSpans::startOf(const int64_t* m, int y) {
-  return m[1] * y + m[2] + ((m[0] * kHalf + m[1] * kHalf + kHalf) >> 16) - kHalf;
 }
 
 QuadSpans::Limit QuadSpans::Limit::of(const int64_t* m, int64_t lo, int64_t hi) {

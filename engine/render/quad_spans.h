@@ -94,7 +94,10 @@ class QuadSpans {
     return int64_t(std::clamp(v, -kLimit, kLimit) + kOffset) - (int64_t(1) << 40);
   }
   // The tap coordinate of row y's pixel 0, from one row of the inverse map.
-  static int64_t startOf(const int64_t* m, int y);
+  static int64_t startOf(const int64_t* m, int y) {
+    constexpr int64_t kHalf = 1 << 15;
+    return m[1] * y + m[2] + ((m[0] * kHalf + m[1] * kHalf + kHalf) >> 16) - kHalf;
+  }
   // `span` without the pixels at either end whose taps miss the picture, for a row whose tap position
   // at pixel 0 is (u0, v0); v is not checked without `checkV`.
   Range trimmed(Range span, int64_t u0, int64_t v0, bool checkV) const;

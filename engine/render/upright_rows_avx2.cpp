@@ -47,18 +47,20 @@ struct UprightRows {
       const Columns columns(
           int32_t(uint32_t(reached.u) + uint32_t(first - reached.begin) * uint32_t(spans.du())), spans.du(),
           count);
+      const ptrdiff_t below = s.stride;
       for (int y = spans.area().y0; y < spans.area().y1; ++y) {
         const int64_t v = spans.tapRow(y);
         if (!spans.rowReaches(v)) continue;
-        const uint32_t* top = s.pixels + ptrdiff_t(int32_t(v) >> 16) * s.stride;
+        const uint32_t* top = s.pixels + ptrdiff_t(int32_t(v) >> 16) * below;
         const int32_t wy = bilinearWeight(int32_t(v));
         const __m256i up = _mm256_set1_epi16(int16_t(kBilinearWeightOne - wy)),
                       down = _mm256_set1_epi16(int16_t(wy));
         uint32_t* out = base + (y - target.originY) * stride + (first - target.originX);
         for (int i = 0; i < count; i += kGroup) {
-          GroupTaps taps;
-          for (int k = 0; k < 4; ++k)
-            taps.t[k] = tapsOfTwo(top + columns.tap[i + k], top + columns.tap[i + k + 4], s.stride);
+          const int32_t* tap = columns.tap + i;
+          const GroupTaps taps{
+              {tapsOfTwo(top + tap[0], top + tap[4], below), tapsOfTwo(top + tap[1], top + tap[5], below),
+               tapsOfTwo(top + tap[2], top + tap[6], below), tapsOfTwo(top + tap[3], top + tap[7], below)}};
           const __m256i across = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns.across + i));
           resampleAndBlend<op, modulated>(out + i, taps, weightsOf(across, up, down),
                                           std::min(kGroup, count - i),
