@@ -6,6 +6,7 @@
 #include "engine/action/actions.h"
 #include "engine/input/event_dispatcher.h"
 #include "tests/support/headless_stage.h"
+#include "tests/support/test_names.h"
 
 namespace stage {
 namespace {
@@ -79,13 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{"only claimants hear the rest",
                                    {{"a", 0, false, false}, {"b", 0, true, false}},
                                    {"b began", "a began", "b moved", "b ended"}}),
-    [](const auto& info) {
-      std::string name = info.param.title;
-      for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return stage::testing::testNameOf(info.param.title); });
 
 TEST(TouchDispatchRules, AChildOfALowerNodeIsBelowALaterSibling) {
   HeadlessStage stage;

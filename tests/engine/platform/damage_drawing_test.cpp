@@ -13,6 +13,7 @@
 #include "tests/support/full_redraw_check.h"
 #include "tests/support/headless_stage.h"
 #include "tests/support/render_samples.h"
+#include "tests/support/test_names.h"
 
 namespace stage {
 namespace {
@@ -164,12 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"layer scaled", [](Screen& s) { s.stage.layer().setScale(0.8f, 1); }},
         ChangeCase{"scene faded out",
                    [](Screen& s) { s.stage.director().replaceScene(Scene::create(), 0.2); }}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    [](const auto& info) { return stage::testing::testNameOf(info.param.name); });
 
 // The frame's own pixels at design point (x, y), premultiplied, as they stand.
 uint32_t& rawPixel(const Canvas& frame, int x, int y) {

@@ -8,6 +8,7 @@
 
 #include "engine/render/canvas.h"
 #include "tests/support/render_samples.h"
+#include "tests/support/test_names.h"
 
 namespace stage {
 namespace {
@@ -98,12 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"additive",
                                nodeTransform(99.6f, 90.2f, 200, 110, 1.2f, 1.2f, 12),
                                {.opacity = 200, .blend = BlendMode::Additive}}),
-    [](const ::testing::TestParamInfo<ClipCase>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    [](const auto& info) { return stage::testing::testNameOf(info.param.name); });
 
 }  // namespace
 }  // namespace stage

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/random.h"
+#include "tests/support/test_names.h"
 
 namespace stage {
 namespace {
@@ -70,12 +71,7 @@ TEST_P(DamageBoxes, CoverWhatChangedWithDisjointBoxesInsideTheCanvas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamageBoxes, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return stage::testing::testNameOf(info.param.name); });
 
 }  // namespace
 }  // namespace stage

@@ -14,6 +14,7 @@
 #include "engine/render/bordered_copies.h"
 #include "engine/render/draw_placement.h"
 #include "tests/support/render_samples.h"
+#include "tests/support/test_names.h"
 
 namespace stage {
 namespace {
@@ -109,12 +110,7 @@ TEST_P(SpanBlitterInstructions, DrawTheSamePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpanBlitterInstructions, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<BlitCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return stage::testing::testNameOf(info.param.name); });
 
 }  // namespace
 }  // namespace stage

@@ -6,6 +6,7 @@
 #include "engine/render/canvas.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/headless_stage.h"
+#include "tests/support/test_names.h"
 
 namespace stage {
 namespace {
@@ -82,13 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"hiding a node hides its subtree",
                                 {{"p", "", 0, 0, false}, {"pc", "p", 0, 0, true}, {"q", "", 0, 0, true}},
                                 {"q"}}),
-    [](const auto& info) {
-      std::string name = info.param.title;
-      for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return stage::testing::testNameOf(info.param.title); });
 
 TEST(DrawingOrderChange, ReorderingGoesAfterTheNodesOfTheSameZ) {
   HeadlessStage stage;
