@@ -27,6 +27,12 @@ Vec2 AffineTransform::apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * 
 Vec2 AffineTransform::applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
 
 Rect AffineTransform::apply(const Rect& r) const {
+  if (b == 0 && c == 0) {  // two opposite corners give the box (most draws neither turn nor shear)
+    const float x0 = a * r.minX() + tx, x1 = a * r.maxX() + tx, y0 = d * r.minY() + ty,
+                y1 = d * r.maxY() + ty;
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) - std::min(x0, x1),
+            std::max(y0, y1) - std::min(y0, y1)};
+  }
   const Vec2 p[4] = {apply(Vec2{r.minX(), r.minY()}), apply(Vec2{r.maxX(), r.minY()}),
                      apply(Vec2{r.minX(), r.maxY()}), apply(Vec2{r.maxX(), r.maxY()})};
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;

@@ -5,7 +5,7 @@
 namespace stage {
 namespace {
 
-constexpr int64_t kOne = 1 << 16, kHalf = 1 << 15;
+constexpr int64_t kOne = 1 << 16;
 
 }  // namespace
 
@@ -30,10 +30,6 @@ QuadSpans::QuadSpans(const DrawPlacement& placement, const PixelBox& area)
   limits_[1] = Limit::of(m_[1], -kOne, h * kOne - 1);
   limits_[2] = Limit::of(m_[0], 0, (w - 1) * kOne - 1);
   limits_[3] = Limit::of(m_[1], 0, (h - 1) * kOne - 1);
-}
-
-int64_t QuadSpans::startOf(const int64_t* m, int y) {
-  return m[1] * y + m[2] + ((m[0] * kHalf + m[1] * kHalf + kHalf) >> 16) - kHalf;
 }
 
 QuadSpans::Limit QuadSpans::Limit::of(const int64_t* m, int64_t lo, int64_t hi) {
@@ -64,12 +60,7 @@ QuadRow QuadSpans::row(int y, bool withInner) const {
   if (withInner) {
     if (any.first <= any.last) inner = limits_[3].at(y, -1, limits_[2].at(y, -1, any));
   } else {
-    auto reaches = [&](int64_t x) {
-      const int64_t u = u0 + x * du_, v = v0 + x * dv_;
-      return u >= -kOne && u < width_ * kOne && v >= -kOne && v < height_ * kOne;
-    };
-    while (any.first <= any.last && !reaches(any.first)) ++any.first;
-    while (any.first <= any.last && !reaches(any.last)) --any.last;
+    any = trimmed(any, u0, v0, true);
   }
   if (any.first > any.last) return row;
   row.begin = int(any.first);
@@ -83,6 +74,27 @@ QuadRow QuadSpans::row(int y, bool withInner) const {
   row.u = int32_t(u0 + row.begin * int64_t(du_));
   row.v = int32_t(v0 + row.begin * int64_t(dv_));
   return row;
+}
+
+QuadRow QuadSpans::uprightColumns() const {
+  QuadRow row;
+  const int64_t u0 = startOf(m_[0], 0);
+  const Range any = trimmed(limits_[0].at(0, 1, {area_.x0, int64_t(area_.x1) - 1}), u0, 0, false);
+  if (any.first > any.last) return row;
+  row.begin = row.innerBegin = row.innerEnd = int(any.first);
+  row.end = int(any.last) + 1;
+  row.u = int32_t(u0 + row.begin * int64_t(du_));
+  return row;
+}
+
+QuadSpans::Range QuadSpans::trimmed(Range span, int64_t u0, int64_t v0, bool checkV) const {
+  auto reaches = [&](int64_t x) {
+    const int64_t u = u0 + x * du_, v = v0 + x * dv_;
+    return u >= -kOne && u < width_ * kOne && (!checkV || (v >= -kOne && v < height_ * kOne));
+  };
+  while (span.first <= span.last && !reaches(span.first)) ++span.first;
+  while (span.first <= span.last && !reaches(span.last)) --span.last;
+  return span;
 }
 
 }  // namespace stage

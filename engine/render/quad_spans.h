@@ -52,6 +52,18 @@ class QuadSpans {
   // part empty.
   QuadRow row(int y, bool inner = true) const;
 
+  // Whether the placement neither turns nor shears the picture: then a pixel's tap column depends only
+  // on its x, and its tap row only on its y.
+  bool upright() const { return m_[0][1] == 0 && m_[1][0] == 0; }
+  // For upright placements: the pixels of any row that reaches the picture, exactly as row() gives them
+  // (v left 0).
+  QuadRow uprightColumns() const;
+  // For upright placements: the tap row of canvas row y's pixels (16.16); the row reaches the picture
+  // when it lies in [-1, height) pixels.
+  int64_t tapRow(int y) const { return startOf(m_[1], y); }
+  // Whether a tap row reaches the picture.
+  bool rowReaches(int64_t v) const { return v >= -(int64_t(1) << 16) && v < int64_t(height_) << 16; }
+
   struct Range {
     int64_t first, last;  // inclusive; empty when first > last
   };
@@ -82,7 +94,13 @@ class QuadSpans {
     return int64_t(std::clamp(v, -kLimit, kLimit) + kOffset) - (int64_t(1) << 40);
   }
   // The tap coordinate of row y's pixel 0, from one row of the inverse map.
-  static int64_t startOf(const int64_t* m, int y);
+  static int64_t startOf(const int64_t* m, int y) {
+    constexpr int64_t kHalf = 1 << 15;
+    return m[1] * y + m[2] + ((m[0] * kHalf + m[1] * kHalf + kHalf) >> 16) - kHalf;
+  }
+  // `span` without the pixels at either end whose taps miss the picture, for a row whose tap position
+  // at pixel 0 is (u0, v0); v is not checked without `checkV`.
+  Range trimmed(Range span, int64_t u0, int64_t v0, bool checkV) const;
 
   static constexpr int kMaxSide = 1 << 15;
   int64_t m_[2][3] = {};  // the inverse map, 16.16

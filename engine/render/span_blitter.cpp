@@ -105,9 +105,11 @@ inline bool allOpaque(const Taps (&t)[kGroup]) {
            rows(c2, c3, _mm_shuffle_epi32(across, 0xaa), _mm_shuffle_epi32(across, 0xff))}};
 }
 
-inline Channels multiply(Channels c, Channels by) {  // per channel c * by / 255, rounded
+// Per channel c * by / 255, rounded as pixman rounds: (t + (t >> 8)) >> 8 with t = c * by + 128 is the
+// high half of t * 257.
+inline Channels multiply(Channels c, Channels by) {
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, by), _mm_set1_epi16(0x80));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(0x101));
 }
 
 inline Channels factors(Color3B tint, uint8_t opacity) {

@@ -33,6 +33,11 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
                                                              const DrawPlacement& placement, Color3B tint,
                                                              uint8_t opacity, bool whole, int& shiftX,
                                                              int& shiftY) {
+  const bool byPixman = tint == Color3B::white() && placement.toDest.b == 0 && placement.toDest.c == 0;
+  // The span blitter resamples a small picture for little more than compositing its copy would cost,
+  // and most such draws (particles) never repeat: not even worth looking one up.
+  if (!byPixman && size_t(placement.destBox.width()) * size_t(placement.destBox.height()) <= kMaxDirectPixels)
+    return nullptr;
   const float wholeX = std::floor(placement.toDest.tx), wholeY = std::floor(placement.toDest.ty);
   shiftX = int(wholeX);
   shiftY = int(wholeY);
@@ -52,7 +57,6 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
   }
   sighting = {};
 
-  const bool byPixman = tint == Color3B::white() && placement.toDest.b == 0 && placement.toDest.c == 0;
   if (byPixman && opacity != 255) return nullptr;  // pixman fades in one step that a copy cannot repeat
   const QuadSpans spans(placement, placement.destBox);
   if (spans.area().empty()) return nullptr;

@@ -34,6 +34,8 @@ class TransformedCopyCache {
 
   static constexpr size_t kBudgetBytes = 64u << 20;
   static constexpr size_t kMaxCopyPixels = 2048 * 2048;
+  // Draws the span blitter would make covering at most this many pixels are always made directly.
+  static constexpr size_t kMaxDirectPixels = 32 * 32;
   // Recent draws are remembered by hash in a table of this many places, the newest in each place.
   static constexpr size_t kSightings = 4096;
   // A repeat counts when it comes within this many draws: a few frames of a busy screen.

@@ -66,7 +66,9 @@ TEST_P(DamageBoxes, CoverWhatChangedWithDisjointBoxesInsideTheCanvas) {
     untouched += !drawn[i];
   }
   EXPECT_EQ(missed, 0) << c.name;
-  if (c.exact) EXPECT_EQ(extra, 0) << c.name;
+  if (c.exact) {
+    EXPECT_EQ(extra, 0) << c.name;
+  }
   EXPECT_GT(untouched, 0) << c.name << ": the whole canvas is redrawn";
 }
 

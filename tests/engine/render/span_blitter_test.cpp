@@ -1,6 +1,7 @@
 // The span blitter's widest instructions against its baseline ones, which the canvas's fidelity tests
 // pin to the plain draws: byte for byte the same pixels, for every operator, tinted or not, over rows
-// whose groups are cut short by the row's end, a clip or the canvas's right edge.
+// whose groups are cut short by the row's end, a clip or the canvas's right edge, through placements that
+// turn and through upright ones (which have rows of their own).
 #include "engine/render/span_blitter.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,10 @@ struct BlitCase {
   SpanOp op;
   Color3B tint;
   uint8_t opacity;
-  PixelBox clip;  // empty: the whole canvas
+  PixelBox clip;    // empty: the whole canvas
+  float turn = 11;  // degrees more at each draw; 0 keeps the draws upright
+  float flipY = 1;  // -1 draws upside down
+  int canvasWidth = 45;
 };
 
 void PrintTo(const BlitCase& c, std::ostream* os) { *os << c.name; }
@@ -46,13 +50,20 @@ constexpr BlitCase kCases[] = {
     {"shrunk, tinted copy", 0.5f, 0, SpanOp::Copy, {40, 200, 255}, 230, kWhole},
     {"turned, over, clipped", 1.2f, 300, SpanOp::Over, {90, 255, 90}, 255, {9, 7, 30, 26}},
     {"grown, add, clipped", 1.5f, 0, SpanOp::Add, Color3B::white(), 255, {13, 4, 22, 35}},
+    {"upright, shrunk, over", 0.45f, 0, SpanOp::Over, Color3B::white(), 255, kWhole, 0},
+    {"upright, shrunk, tinted over", 0.7f, 0, SpanOp::Over, {255, 200, 90}, 200, kWhole, 0},
+    {"upright, grown, flipped, over", 1.9f, 0, SpanOp::Over, Color3B::white(), 255, kWhole, 0, -1},
+    {"upright, tinted add", 0.6f, 0, SpanOp::Add, {255, 120, 60}, 170, kWhole, 0},
+    {"upright, tinted copy", 1.3f, 0, SpanOp::Copy, {40, 200, 255}, 230, kWhole, 0},
+    {"upright, faded over, clipped", 1.2f, 0, SpanOp::Over, Color3B::white(), 90, {9, 7, 30, 26}, 0},
+    {"upright, wider than a stretch of columns", 22, 0, SpanOp::Over, {90, 255, 90}, 180, kWhole, 0, 1, 300},
 };
 
 class SpanBlitterInstructions : public ::testing::TestWithParam<BlitCase> {};
 
 TEST_P(SpanBlitterInstructions, DrawTheSamePixels) {
   const BlitCase& c = GetParam();
-  constexpr int kW = 45, kH = 37;
+  constexpr int kH = 37;
   // A soft dot with colour that varies across it, so that every tap weighs.
   const RefPtr<Texture> blob = makeBlob(16, {250, 240, 200}, 0.4f);
   const RefPtr<Texture> dot = makePicture(16, 16, [&](int x, int y) {
@@ -65,20 +76,22 @@ TEST_P(SpanBlitterInstructions, DrawTheSamePixels) {
   const SourcePixels source = copies.find(*dot, whole);
   ASSERT_TRUE(source.bordered);
   SeededRandom random(11);
-  const RefPtr<Texture> below = makePicture(kW, kH, [&](int x, int y) {
+  const RefPtr<Texture> below = makePicture(c.canvasWidth, kH, [&](int x, int y) {
     return Color4B(uint8_t(x * 5), uint8_t(y * 6), uint8_t(random.next()), uint8_t(120 + (x * 7 + y) % 136));
   });
   for (int i = 0; i < 14; ++i) {
     // Wandering from beyond the left and bottom edges to beyond the right and top ones.
-    const AffineTransform t =
-        nodeTransform(-5 + 3.9f * i, -4 + 3.3f * i, 16, 16, c.scale, c.scale, c.degrees + 11.0f * i);
+    const AffineTransform t = nodeTransform(-5 + 3.9f * i, -4 + 3.3f * i, 16, 16, c.scale, c.flipY * c.scale,
+                                            c.degrees + c.turn * i);
     const DrawPlacement placement = DrawPlacement::compute(16, 16, Rect(0, 0, 16, 16), t, kH);
     ASSERT_TRUE(placement.drawable);
-    const PixelBox canvas{0, 0, kW, kH};
+    const PixelBox canvas{0, 0, c.canvasWidth, kH};
     const PixelBox area = placement.destBox.intersect(c.clip.empty() ? canvas : c.clip);
     if (area.empty()) continue;
     const QuadSpans spans(placement, area);
-    RefPtr<Texture> widest = makeRef<Texture>(kW, kH), baseline = makeRef<Texture>(kW, kH);
+    ASSERT_TRUE(c.turn != 0 || spans.upright());
+    RefPtr<Texture> widest = makeRef<Texture>(c.canvasWidth, kH),
+                    baseline = makeRef<Texture>(c.canvasWidth, kH);
     const size_t bytes = size_t(pixman_image_get_stride(below->image())) * kH;
     std::memcpy(pixman_image_get_data(widest->image()), pixman_image_get_data(below->image()), bytes);
     std::memcpy(pixman_image_get_data(baseline->image()), pixman_image_get_data(below->image()), bytes);
@@ -90,7 +103,7 @@ TEST_P(SpanBlitterInstructions, DrawTheSamePixels) {
     const uint32_t* expected = pixman_image_get_data(baseline->image());
     const int stride = pixman_image_get_stride(below->image()) / 4;
     for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
+      for (int x = 0; x < c.canvasWidth; ++x)
         ASSERT_EQ(drawn[y * stride + x], expected[y * stride + x])
             << c.name << ", draw " << i << " at " << x << ", " << y;
   }
