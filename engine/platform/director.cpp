@@ -127,6 +127,7 @@ const Canvas& Director::renderFrame() {
     damage = next.changesSince(*shown_);
   else
     damage.add(next.bounds());
+  frame_->beginFrame();
   next.redraw(*frame_, damage);
   shown_ = std::move(next);
   return *frame_;

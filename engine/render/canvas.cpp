@@ -93,6 +93,8 @@ void Canvas::draw(const Texture& texture, const DrawPlacement& placement, const 
                     style.tint, style.opacity);
 }
 
+void Canvas::beginFrame() { caches_->copies.beginFrame(); }
+
 void Canvas::fillRect(const Rect& box, Color4B color) {
   if (recorder_) {
     recorder_->recordFill(box, color);

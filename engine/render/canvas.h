@@ -58,6 +58,10 @@ class Canvas {
   // Drops the innermost clip; with none left, does nothing.
   void popClip();
 
+  // Draws from here on belong to a new frame: a still picture redrawn in pieces frame after frame (under
+  // moving damage) then earns a cached copy.
+  void beginFrame();
+
   // While set, draws, fills and clips go to `recorder` instead of the pixels; null draws again.
   void setRecorder(DrawRecorder* recorder) { recorder_ = recorder; }
 

@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/base/affine_transform.h"
 #include "engine/base/color.h"
@@ -30,6 +31,22 @@ class PixmanImage {
 
  private:
   pixman_image_t* image_ = nullptr;
+};
+
+// Owns one pixman region of pixel boxes.
+class PixelRegion {
+ public:
+  PixelRegion() { pixman_region32_init(&region_); }
+  PixelRegion(PixelRegion&& o) noexcept : region_(o.region_) { pixman_region32_init(&o.region_); }
+  PixelRegion& operator=(PixelRegion&& o) noexcept {
+    std::swap(region_, o.region_);
+    return *this;
+  }
+  ~PixelRegion() { pixman_region32_fini(&region_); }
+  pixman_region32_t* get() { return &region_; }
+
+ private:
+  pixman_region32_t region_;
 };
 
 // The pixman operator of a blend mode.

@@ -29,10 +29,9 @@ PixelBox opaqueInside(pixman_image_t* image) {
 
 }  // namespace
 
-const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source,
-                                                             const DrawPlacement& placement, Color3B tint,
-                                                             uint8_t opacity, bool whole, int& shiftX,
-                                                             int& shiftY) {
+TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source, const DrawPlacement& placement,
+                                                       Color3B tint, uint8_t opacity, bool whole, int& shiftX,
+                                                       int& shiftY) {
   const bool byPixman = tint == Color3B::white() && placement.toDest.b == 0 && placement.toDest.c == 0;
   // The span blitter resamples a small picture for little more than compositing its copy would cost,
   // and most such draws (particles) never repeat: not even worth looking one up.
@@ -45,38 +44,80 @@ const TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& sour
   // apart, so its copy would differ from a direct draw there by a unit here and there.
   const PlacementKey key = PlacementKey::of(source.generation(), placement, placement.toDest.tx,
                                             placement.toDest.ty, tint, opacity);
-  if (const Copy* copy = copies_.find(key)) return copy;
+  if (Copy* copy = copies_.find(key)) return copy;
   const PixelBox box = placement.destBox.shifted(-shiftX, -shiftY);
-  if (!whole || size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
+  if (size_t(box.width()) * size_t(box.height()) > kMaxCopyPixels) return nullptr;
+  if (byPixman && opacity != 255) return nullptr;  // pixman fades in one step that a copy cannot repeat
   const uint64_t now = ++drawCount_;
   const size_t hash = PlacementKeyHash()(key);
   Sighting& sighting = lastSeen_[hash % kSightings];
-  if (sighting.hash != hash || now - sighting.drawNumber > kRepeatWindow) {
-    sighting = {hash, now};
+  const bool repeated = sighting.hash == hash && now - sighting.drawNumber <= kRepeatWindow &&
+                        ((whole && sighting.whole) || sighting.frame != frame_);
+  if (!repeated) {
+    if (sighting.hash != hash || now - sighting.drawNumber > kRepeatWindow)
+      sighting = {hash, now, frame_, whole};
     return nullptr;
   }
   sighting = {};
-
-  if (byPixman && opacity != 255) return nullptr;  // pixman fades in one step that a copy cannot repeat
-  const QuadSpans spans(placement, placement.destBox);
-  if (spans.area().empty()) return nullptr;
+  if (QuadSpans(placement, placement.destBox).area().empty()) return nullptr;
+  // Pixman's zeroed pages are only touched as the pieces are made.
   PixmanImage image(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width(), box.height(), nullptr, 0));
   if (!image) return nullptr;
+  const size_t bytes = size_t(box.width()) * box.height() * 4;
+  return &copies_.put(key, Copy{std::move(image), box, {}, {}, false}, bytes);
+}
+
+void TransformedCopyCache::complete(Copy& copy, const Texture& source, const DrawPlacement& placement,
+                                    Color3B tint, uint8_t opacity, const PixelBox& want,
+                                    const PixelBox& visible) {
+  if (copy.complete || want.empty()) return;
+  const int w = pixman_image_get_width(copy.image.get()), h = pixman_image_get_height(copy.image.get());
+  PixelRegion missing;
+  pixman_region32_init_rect(missing.get(), want.x0, want.y0, unsigned(want.width()), unsigned(want.height()));
+  if (!pixman_region32_not_empty(copy.resampled.get())) {
+    // What lies off the canvas is never asked for; made with the first piece, it lets the copy
+    // complete and find its opaque middle.
+    PixelRegion offCanvas, shown;
+    pixman_region32_init_rect(offCanvas.get(), 0, 0, unsigned(w), unsigned(h));
+    pixman_region32_init_rect(shown.get(), visible.x0, visible.y0, unsigned(visible.width()),
+                              unsigned(visible.height()));
+    pixman_region32_subtract(offCanvas.get(), offCanvas.get(), shown.get());
+    pixman_region32_union(missing.get(), missing.get(), offCanvas.get());
+  }
+  pixman_region32_subtract(missing.get(), missing.get(), copy.resampled.get());
+  int count = 0;
+  const pixman_box32_t* parts = pixman_region32_rectangles(missing.get(), &count);
+  if (count == 0) return;
   // Resampled the way a direct draw resamples (pixman for untinted scaling without rotation, the span
   // blitter otherwise) with its transform, tint and opacity, so the copy holds exactly the pixels a
-  // direct draw blends: the first draw and its repeats give the same frame.
+  // direct draw blends: the first draw and its repeats give the same frame. Each pixel's sample depends
+  // on its place alone, so a copy made in pieces holds the same pixels as one made whole.
+  const PixelBox& at = placement.destBox;
+  const bool byPixman = tint == Color3B::white() && placement.toDest.b == 0 && placement.toDest.c == 0;
+  PixmanImage view;
   if (byPixman) {
-    PixmanImage view = viewOf(source, placement.source);
+    view = viewOf(source, placement.source);
     setInverseTransform(view.get(), placement.toDest);
-    pixman_image_composite32(PIXMAN_OP_SRC, view.get(), nullptr, image.get(), placement.destBox.x0,
-                             placement.destBox.y0, 0, 0, 0, 0, box.width(), box.height());
-  } else {
-    SpanBlitter::draw(image.get(), SourcePixels::of(source, placement.source), spans, placement.destBox.x0,
-                      placement.destBox.y0, SpanOp::Copy, tint, opacity);
   }
-  const size_t bytes = size_t(box.width()) * box.height() * 4;
-  const PixelBox opaque = opaqueInside(image.get()).shifted(box.x0, box.y0);
-  return &copies_.put(key, Copy{std::move(image), box, opaque}, bytes);
+  for (int i = 0; i < count; ++i) {
+    const PixelBox part{parts[i].x1, parts[i].y1, parts[i].x2, parts[i].y2};
+    if (byPixman) {
+      pixman_image_composite32(PIXMAN_OP_SRC, view.get(), nullptr, copy.image.get(), at.x0 + part.x0,
+                               at.y0 + part.y0, 0, 0, part.x0, part.y0, part.width(), part.height());
+    } else {
+      SpanBlitter::draw(copy.image.get(), SourcePixels::of(source, placement.source),
+                        QuadSpans(placement, part.shifted(at.x0, at.y0)), at.x0, at.y0, SpanOp::Copy, tint,
+                        opacity);
+    }
+  }
+  pixman_region32_union(copy.resampled.get(), copy.resampled.get(), missing.get());
+  pixman_box32_t all{0, 0, w, h};
+  if (pixman_region32_contains_rectangle(copy.resampled.get(), &all) == PIXMAN_REGION_IN) {
+    copy.complete = true;
+    copy.opaque = opaqueInside(copy.image.get()).shifted(copy.box.x0, copy.box.y0);
+    pixman_region32_fini(copy.resampled.get());
+    pixman_region32_init(copy.resampled.get());
+  }
 }
 
 bool TransformedCopyCache::draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement,
@@ -84,10 +125,13 @@ bool TransformedCopyCache::draw(pixman_image_t* dest, const Texture& source, con
   int shiftX = 0, shiftY = 0;
   const PixelBox canvas{0, 0, pixman_image_get_width(dest), pixman_image_get_height(dest)};
   const bool whole = clip == placement.destBox.intersect(canvas);
-  const Copy* copy = find(source, placement, tint, opacity, whole, shiftX, shiftY);
+  Copy* copy = find(source, placement, tint, opacity, whole, shiftX, shiftY);
   if (!copy) return false;
   const PixelBox box = copy->box.shifted(shiftX, shiftY).intersect(clip);
   if (box.empty()) return true;
+  const int toImageX = -placement.destBox.x0, toImageY = -placement.destBox.y0;
+  complete(*copy, source, placement, tint, opacity, box.shifted(toImageX, toImageY),
+           placement.destBox.intersect(canvas).shifted(toImageX, toImageY));
   auto composite = [&](pixman_op_t how, const PixelBox& part) {
     if (part.empty()) return;
     const int srcX = part.x0 - shiftX - copy->box.x0, srcY = part.y0 - shiftY - copy->box.y0;

@@ -16,21 +16,30 @@ class TransformedCopyCache {
   struct Copy {
     PixmanImage image;
     PixelBox box;
-    PixelBox opaque;  // inside box (same space), where every pixel is opaque; may be empty
+    PixelBox opaque;        // inside box (same space), where every pixel is opaque; known when complete
+    PixelRegion resampled;  // the parts of the image made so far (image space)
+    bool complete = false;
   };
 
+  // Draws from here on belong to a new frame.
+  void beginFrame() { ++frame_; }
   // Draws through the cache: composites `source` tinted by `tint` and placed by `placement` into `dest`
   // inside `clip`. Returns false when the draw has to be done directly.
   bool draw(pixman_image_t* dest, const Texture& source, const DrawPlacement& placement, Color3B tint,
             const PixelBox& clip, uint8_t opacity, pixman_op_t op);
 
  private:
-  // The copy for drawing `source` as `placement` says; null unless the same draw was also made whole
-  // shortly before (a draw that does not repeat soon, like a sprite on its way, is not worth a copy),
-  // and for draws too large to keep. Only `whole` draws count as seen: the pieces of one draw cut by
-  // clips (a frame redrawn box by box) are no repeat, and each piece costs less to draw than a copy.
-  const Copy* find(const Texture& source, const DrawPlacement& placement, Color3B tint, uint8_t opacity,
-                   bool whole, int& shiftX, int& shiftY);
+  // The copy for drawing `source` as `placement` says, made only of what has been asked of it so far;
+  // null unless the same draw was also made shortly before, whole or in a piece in an earlier frame (a
+  // draw that does not repeat soon, like a sprite on its way, is not worth a copy; the pieces of one
+  // frame redrawn box by box are no repeat), and for draws too large to keep.
+  Copy* find(const Texture& source, const DrawPlacement& placement, Color3B tint, uint8_t opacity, bool whole,
+             int& shiftX, int& shiftY);
+  // Resamples the parts of `want` (image space) that `copy` lacks, so that a copy costs about what the
+  // direct draws it replaces would, spread over the frames that ask for its pieces; `visible` is the
+  // part of the copy on the canvas.
+  static void complete(Copy& copy, const Texture& source, const DrawPlacement& placement, Color3B tint,
+                       uint8_t opacity, const PixelBox& want, const PixelBox& visible);
 
   static constexpr size_t kBudgetBytes = 64u << 20;
   static constexpr size_t kMaxCopyPixels = 2048 * 2048;
@@ -45,9 +54,12 @@ class TransformedCopyCache {
   struct Sighting {
     size_t hash = 0;
     uint64_t drawNumber = 0;
+    uint64_t frame = 0;
+    bool whole = false;
   };
   std::vector<Sighting> lastSeen_ = std::vector<Sighting>(kSightings);
   uint64_t drawCount_ = 0;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace stage

@@ -1,5 +1,5 @@
 // A draw clipped to a box gives, inside the box, the very pixels of the same draw unclipped: a frame can
-// then be drawn again in pieces.
+// then be drawn again in pieces, and a copy made piece by piece over frames holds the whole draw's pixels.
 #include <gtest/gtest.h>
 #include <pixman.h>
 
@@ -37,8 +37,8 @@ TEST_P(ClippedDraw, MatchesTheWholeDrawInsideTheClip) {
       makePicture(300, 300, [](int x, int y) { return Color4B(uint8_t(x), uint8_t(y), 90, 255); });
   // Earlier passes make the same draw first, so that a repeat's own way is compared too.
   for (int pass = 0; pass < 3; ++pass) {
-    Canvas whole(300, 300), pieces(300, 300);
-    for (Canvas* canvas : {&whole, &pieces}) {
+    Canvas whole(300, 300), pieces(300, 300), piecesOverFrames(300, 300);
+    for (Canvas* canvas : {&whole, &pieces, &piecesOverFrames}) {
       for (int warm = 0; warm < pass; ++warm) canvas->drawTexture(*picture, c.place, c.style);
       canvas->drawTexture(*ground, AffineTransform::identity(), {});
     }
@@ -47,17 +47,27 @@ TEST_P(ClippedDraw, MatchesTheWholeDrawInsideTheClip) {
     const int cuts[] = {0, 37, 71, 72, 85, 95, 103, 112, 130, 161, 190, 230, 300};
     for (int i = 0; i + 1 < int(std::size(cuts)); ++i) {
       for (int j = 0; j + 1 < int(std::size(cuts)); ++j) {
-        pieces.pushClip(
-            Rect(float(cuts[i]), float(cuts[j]), float(cuts[i + 1] - cuts[i]), float(cuts[j + 1] - cuts[j])));
+        const Rect piece(float(cuts[i]), float(cuts[j]), float(cuts[i + 1] - cuts[i]),
+                         float(cuts[j + 1] - cuts[j]));
+        pieces.pushClip(piece);
         pieces.drawTexture(*picture, c.place, c.style);
         pieces.popClip();
+        // One piece a frame, as a still picture under moving damage is redrawn.
+        piecesOverFrames.beginFrame();
+        piecesOverFrames.pushClip(piece);
+        piecesOverFrames.drawTexture(*picture, c.place, c.style);
+        piecesOverFrames.popClip();
       }
     }
-    int differing = 0;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 300; ++x)
+    int differing = 0, differingOverFrames = 0;
+    for (int y = 0; y < 300; ++y) {
+      for (int x = 0; x < 300; ++x) {
         differing += whole.texture()->pixel(x, y) != pieces.texture()->pixel(x, y);
+        differingOverFrames += whole.texture()->pixel(x, y) != piecesOverFrames.texture()->pixel(x, y);
+      }
+    }
     EXPECT_EQ(differing, 0) << c.name << ", pass " << pass;
+    EXPECT_EQ(differingOverFrames, 0) << c.name << ", pass " << pass << ", one piece a frame";
   }
 }
 
