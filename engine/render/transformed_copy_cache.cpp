@@ -27,12 +27,18 @@ PixelBox opaqueInside(pixman_image_t* image) {
   return {};
 }
 
+// Whether a direct draw of this kind goes through pixman (untinted scaling without rotation) rather
+// than the span blitter: a copy resamples the same way.
+bool resampledByPixman(const DrawPlacement& placement, Color3B tint) {
+  return tint == Color3B::white() && placement.toDest.b == 0 && placement.toDest.c == 0;
+}
+
 }  // namespace
 
 TransformedCopyCache::Copy* TransformedCopyCache::find(const Texture& source, const DrawPlacement& placement,
                                                        Color3B tint, uint8_t opacity, bool whole, int& shiftX,
                                                        int& shiftY) {
-  const bool byPixman = tint == Color3B::white() && placement.toDest.b == 0 && placement.toDest.c == 0;
+  const bool byPixman = resampledByPixman(placement, tint);
   // The span blitter resamples a small picture for little more than compositing its copy would cost,
   // and most such draws (particles) never repeat: not even worth looking one up.
   if (!byPixman && size_t(placement.destBox.width()) * size_t(placement.destBox.height()) <= kMaxDirectPixels)
@@ -93,7 +99,7 @@ void TransformedCopyCache::complete(Copy& copy, const Texture& source, const Dra
   // direct draw blends: the first draw and its repeats give the same frame. Each pixel's sample depends
   // on its place alone, so a copy made in pieces holds the same pixels as one made whole.
   const PixelBox& at = placement.destBox;
-  const bool byPixman = tint == Color3B::white() && placement.toDest.b == 0 && placement.toDest.c == 0;
+  const bool byPixman = resampledByPixman(placement, tint);
   PixmanImage view;
   if (byPixman) {
     view = viewOf(source, placement.source);
